@@ -1,0 +1,115 @@
+#include "app/plux_main.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "app/command_tail.h"
+#include "app/help_screen.h"
+#include "app/report_run.h"
+#include "console/console.h"
+#include "console/fatal_error.h"
+#include "console/report_target.h"
+#include "platform/dos_names.h"
+#include "platform/keyboard.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+namespace plux {
+namespace {
+
+bool ColoursWanted() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color == nullptr || *no_color == '\0';
+}
+
+// "Working..." in light red, or a cleared screen for the paged screen report.
+void ConsoleNotice(Screen& screen, const std::string& target_name) {
+  screen.SetColour(Colour::kGreen, Colour::kBlack);
+  if (target_name == "SCRN:") {
+    screen.Clear();
+  } else {
+    screen.SetColour(Colour::kLightRed, Colour::kBlack);
+    screen.EndLine();
+    screen.Write("Working...");
+    screen.EndLine();
+  }
+  screen.Flush();
+}
+
+void SleepMilliseconds(int milliseconds) {
+  struct timespec left {0, milliseconds * 1000000L};
+  while (nanosleep(&left, &left) != 0) ThrowIfStopRequested();
+}
+
+// The message line, the report closed with what it has, and a last key when
+// someone sits at the terminal.
+void EndWithFatalError(const FatalError& error, Console& console, ReportTarget* report) {
+  Screen& screen = console.screen();
+  screen.EndLine();
+  screen.Write(error.MessageLine());
+  screen.EndLine();
+  screen.Flush();
+  if (report != nullptr) report->CloseQuietly();
+  const Terminal& terminal = console.terminal();
+  if (terminal.input_is_terminal() && terminal.output_is_terminal()) {
+    screen.EndLine();
+    screen.Write("Hit any key to return to system");
+    screen.Flush();
+    SleepMilliseconds(200);
+    console.terminal().DiscardTypeAhead();
+    console.WaitKey();
+    screen.EndLine();
+  }
+}
+
+}  // namespace
+
+int PluxMain(int argc, const char* const* argv) {
+  InstallSignalHandlers();
+  Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+  FdSink console_output(STDOUT_FILENO, false);
+  FdKeySource keys(STDIN_FILENO);
+  const bool on_terminal = terminal.output_is_terminal();
+  Console console(terminal, console_output, keys,
+                  ScreenStyle{on_terminal, on_terminal && ColoursWanted(), terminal.Rows()});
+  Screen& screen = console.screen();
+  const DosFileSystem files = DosFileSystem::FromEnvironment();
+  std::unique_ptr<ReportTarget> report;
+  int status = 0;
+
+  // Keys typed while the report is written wait for the next pause, unechoed.
+  terminal.EnterKeyMode();
+  try {
+    try {
+      std::string target_name = TargetNameFromTail(CommandTail(argc, argv));
+      if (target_name.empty()) target_name = AskForTarget(console);
+      ConsoleNotice(screen, target_name);
+      report = ReportTarget::Open(target_name, console, files);
+      RunReport(*report, files);
+      report->Close();
+      screen.Flush();
+    } catch (const FatalError& error) {
+      console_output.IgnoreErrors();
+      EndWithFatalError(error, console, report.get());
+      status = 1;
+    }
+  } catch (const Interrupted& stop) {
+    console_output.IgnoreErrors();
+    if (report) report->CloseQuietly();
+    screen.ResetColours();
+    screen.Flush();
+    terminal.Restore();
+    DieOfSignal(stop.signal_number);
+  }
+  console_output.IgnoreErrors();
+  screen.ResetColours();
+  screen.Flush();
+  terminal.Restore();
+  return status;
+}
+
+}  // namespace plux

@@ -1,0 +1,42 @@
+// The console: the screen on standard output and the keyboard on standard
+// input, with the waits the program makes there (a key, a typed line, the
+// pause between report sections).
+#pragma once
+
+#include <string>
+
+#include "console/screen.h"
+#include "platform/key_reader.h"
+#include "platform/terminal.h"
+
+namespace plux {
+
+// Screen and keyboard together.
+class Console {
+ public:
+  Console(Terminal& terminal, ByteSink& output, KeyByteSource& keys, ScreenStyle style)
+      : terminal_(terminal), screen_(output, style), keys_(keys) {}
+
+  Screen& screen() { return screen_; }
+  Terminal& terminal() { return terminal_; }
+
+  // Shows what was written, then waits for one key.
+  Key WaitKey();
+
+  // Reads one line, echoed and edited as typed and ended by Enter; the cursor
+  // then stands at the start of the next row. The line end is not part of the
+  // result. Ends the run with "Input past end of file" when input has ended
+  // before anything was typed.
+  std::string ReadLine();
+
+  // "Press any key to continue..." in light cyan, a key, the prompt erased and
+  // the colour back to green. Goes on at once when input has ended.
+  void PausePrompt();
+
+ private:
+  Terminal& terminal_;
+  Screen screen_;
+  KeyByteSource& keys_;
+};
+
+}  // namespace plux

@@ -1,0 +1,109 @@
+#include "console/report_target.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "console/fatal_error.h"
+#include "console/screen.h"
+#include "console/stream_output.h"
+#include "platform/posix_io.h"
+#include "platform/printer.h"
+
+namespace plux {
+namespace {
+
+constexpr std::string_view kSeparator =
+    "--------------------------------------------------------------------------";
+static_assert(kSeparator.size() == 74);
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (AsciiUpper(text[i]) != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool IsNullDeviceName(std::string_view name) {
+  return (name.size() == 3 || (name.size() == 4 && name[3] == ':')) &&
+         StartsWithIgnoringCase(name, "NUL");
+}
+
+}  // namespace
+
+ReportTarget::ReportTarget(std::string target_name, Console* console,
+                           std::unique_ptr<ByteSink> sink, std::unique_ptr<TextOutput> owned,
+                           TextOutput* out)
+    : target_name_(std::move(target_name)),
+      console_(console),
+      sink_(std::move(sink)),
+      owned_(std::move(owned)),
+      out_(out) {}
+
+std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, Console& console,
+                                                 const DosFileSystem& files) {
+  const std::string name(target_name);
+  if (StartsWithIgnoringCase(target_name, "SCRN:")) {
+    return std::unique_ptr<ReportTarget>(
+        new ReportTarget(name, &console, nullptr, nullptr, &console.screen()));
+  }
+  if (IsPrinterName(target_name)) return ForSink(name, OpenPrinter());
+  if (IsNullDeviceName(target_name)) return ForSink(name, std::make_unique<NullSink>());
+
+  const std::string path = files.Resolve(target_name);
+  const int fd = SysOpen(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) RaiseFatal(OpenErrorCode(-fd));
+  auto sink = std::make_unique<FdSink>(fd, true);
+  if (isatty(fd) == 1) {
+    // A terminal named as a file (/dev/tty, /dev/stdout): draw the report as
+    // the screen does, so that no byte of it reaches the terminal raw.
+    auto screen = std::make_unique<Screen>(*sink, ScreenStyle{true, false, console.terminal().Rows()});
+    TextOutput* out = screen.get();
+    return std::unique_ptr<ReportTarget>(
+        new ReportTarget(name, nullptr, std::move(sink), std::move(screen), out));
+  }
+  return ForSink(name, std::move(sink));
+}
+
+std::unique_ptr<ReportTarget> ReportTarget::ForSink(std::string_view target_name,
+                                                    std::unique_ptr<ByteSink> sink) {
+  auto stream = std::make_unique<StreamOutput>(*sink);
+  TextOutput* out = stream.get();
+  return std::unique_ptr<ReportTarget>(
+      new ReportTarget(std::string(target_name), nullptr, std::move(sink), std::move(stream), out));
+}
+
+void ReportTarget::WriteSeparator() {
+  out_->Write(kSeparator);
+  out_->EndLine();
+}
+
+void ReportTarget::Pause() {
+  if (target_name_ == "SCRN:" && console_ != nullptr) console_->PausePrompt();
+}
+
+void ReportTarget::Close() {
+  if (closed_) return;
+  closed_ = true;
+  out_->Flush();
+  if (sink_) sink_->Close();
+}
+
+void ReportTarget::CloseQuietly() {
+  if (closed_) return;
+  closed_ = true;
+  if (sink_) {
+    try {
+      out_->Flush();
+    } catch (const FatalError&) {
+      // The run is already ending with an error; this one is not reported.
+    }
+    sink_->CloseQuietly();
+  } else {
+    out_->Flush();
+  }
+}
+
+}  // namespace plux

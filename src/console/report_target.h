@@ -1,0 +1,59 @@
+// The one output that receives the report: the screen, the printer or a file,
+// chosen once from the target name. It also owns the section break, whose
+// pause happens only when the target name is exactly "SCRN:".
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/text_output.h"
+#include "platform/dos_names.h"
+#include "platform/fd_sink.h"
+
+namespace plux {
+
+// The report output with its kind, its column and the section break.
+class ReportTarget {
+ public:
+  // Opens the target `target_name` names: "SCRN:..." (any case) the screen;
+  // PRN, LPT1 to LPT3 (colon optional, any case) the printer; NUL the null
+  // device; anything else a file, created with mode 0600 or replaced.
+  static std::unique_ptr<ReportTarget> Open(std::string_view target_name, Console& console,
+                                            const DosFileSystem& files);
+
+  // A target that streams into `sink` like a file (for in-memory runs).
+  static std::unique_ptr<ReportTarget> ForSink(std::string_view target_name,
+                                               std::unique_ptr<ByteSink> sink);
+
+  void Write(std::string_view text) { out_->Write(text); }
+  void EndLine() { out_->EndLine(); }
+  void TabTo(int column) { out_->TabTo(column); }
+
+  // A line of 74 "-" characters, then PausePrompt when paging.
+  void SectionBreak() {
+    WriteSeparator();
+    Pause();
+  }
+  void WriteSeparator();
+  void Pause();
+
+  // Everything written is on the target afterwards; failures are fatal.
+  void Close();
+  // Everything written so far is handed on; failures are ignored.
+  void CloseQuietly();
+
+ private:
+  ReportTarget(std::string target_name, Console* console, std::unique_ptr<ByteSink> sink,
+               std::unique_ptr<TextOutput> owned, TextOutput* out);
+
+  std::string target_name_;
+  Console* console_;                    // for the pause; set for the screen
+  std::unique_ptr<ByteSink> sink_;      // files and the printer
+  std::unique_ptr<TextOutput> owned_;   // the output written through, if not the console's
+  TextOutput* out_;
+  bool closed_ = false;
+};
+
+}  // namespace plux

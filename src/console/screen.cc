@@ -1,0 +1,164 @@
+#include "console/screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace plux {
+namespace {
+
+constexpr unsigned char kBell = 7;
+constexpr unsigned char kTab = 9;
+constexpr unsigned char kLineFeed = 10;
+constexpr unsigned char kHome = 11;
+constexpr unsigned char kFormFeed = 12;
+constexpr unsigned char kReturn = 13;
+constexpr unsigned char kCursorRight = 28;
+constexpr unsigned char kCursorLeft = 29;
+constexpr unsigned char kCursorUp = 30;
+constexpr unsigned char kCursorDown = 31;
+
+// ANSI colour code for a palette number, foreground or background.
+int AnsiColour(Colour colour, bool background) {
+  const int number = static_cast<int>(colour);
+  const int base = number < 8 ? 30 : 90;
+  return base + (number & 7) + (background ? 10 : 0);
+}
+
+}  // namespace
+
+void Screen::Write(std::string_view text) {
+  // Fit test: an item that does not fit in the rest of the row starts a new one.
+  const int left = kWidth - column_;
+  if (column_ > 0 && text.size() > static_cast<size_t>(left)) NewRow();
+  for (unsigned char byte : text) PutByte(byte);
+}
+
+void Screen::EndLine() { NewRow(); }
+
+void Screen::TabTo(int column) {
+  const int target = (std::max(column, 1) - 1) % kWidth;
+  if (column_ > target) NewRow();
+  while (column_ < target) PutGlyph(" ");
+}
+
+void Screen::Clear() {
+  if (style_.cursor_codes) Emit("\x1b[2J\x1b[H");
+  column_ = 0;
+  row_ = 1;
+}
+
+void Screen::SetColour(Colour foreground, Colour background) {
+  if (!style_.colours) return;
+  Emit("\x1b[" + std::to_string(AnsiColour(foreground, false)) + ";" +
+       std::to_string(AnsiColour(background, true)) + "m");
+  coloured_ = true;
+}
+
+void Screen::ResetColours() {
+  if (coloured_) Emit("\x1b[0m");
+  coloured_ = false;
+}
+
+void Screen::PutByte(unsigned char byte) {
+  switch (byte) {
+    case kBell:
+      return;  // silent: a configuration file must not ring the bell
+    case kTab:
+      SettlePendingWrap();
+      do PutGlyph(" ");
+      while (column_ % 8 != 0 && column_ < kWidth);
+      return;
+    case kLineFeed:
+    case kReturn:
+      NewRow();
+      return;
+    case kHome:
+      Home();
+      return;
+    case kFormFeed:
+      Clear();
+      return;
+    case kCursorRight:
+      CursorRight();
+      return;
+    case kCursorLeft:
+      CursorLeft();
+      return;
+    case kCursorUp:
+      CursorUp();
+      return;
+    case kCursorDown:
+      CursorDown();
+      return;
+    default:
+      PutGlyph(Cp437Glyph(byte));
+  }
+}
+
+void Screen::PutGlyph(std::string_view glyph) {
+  // A full row is continued on the next one only when another character comes.
+  if (column_ >= kWidth) NewRow();
+  Emit(glyph);
+  ++column_;
+}
+
+void Screen::NewRow() {
+  Emit(style_.cursor_codes ? "\r\n" : "\n");
+  column_ = 0;
+  if (row_ < style_.rows) ++row_;
+}
+
+// After the 80th character the cursor still stands in column 80.
+void Screen::SettlePendingWrap() {
+  if (column_ == kWidth) {
+    column_ = kWidth - 1;
+    if (style_.cursor_codes) Emit("\x1b[80G");
+  }
+}
+
+void Screen::CursorRight() {
+  SettlePendingWrap();
+  if (column_ == kWidth - 1) {
+    NewRow();
+    return;
+  }
+  ++column_;
+  Emit(style_.cursor_codes ? "\x1b[C" : " ");
+}
+
+void Screen::CursorLeft() {
+  SettlePendingWrap();
+  if (column_ > 0) {
+    --column_;
+    Emit("\b");
+    return;
+  }
+  if (row_ == 1) return;  // not at all on the top row
+  --row_;
+  column_ = kWidth - 1;
+  if (style_.cursor_codes) Emit("\x1b[A\x1b[80G");
+}
+
+void Screen::CursorUp() {
+  SettlePendingWrap();
+  if (row_ == 1) return;
+  --row_;
+  if (style_.cursor_codes) Emit("\x1b[A");
+}
+
+void Screen::CursorDown() {
+  SettlePendingWrap();
+  if (row_ == style_.rows) return;
+  ++row_;
+  if (style_.cursor_codes) Emit("\x1b[B");
+}
+
+void Screen::Home() {
+  column_ = 0;
+  row_ = 1;
+  if (style_.cursor_codes) Emit("\x1b[H");
+}
+
+}  // namespace plux

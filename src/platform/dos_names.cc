@@ -1,0 +1,138 @@
+#include "platform/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "console/fatal_error.h"
+
+namespace plux {
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+bool HasDrive(std::string_view name) { return name.size() >= 2 && name[1] == ':' && IsAsciiLetter(name[0]); }
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of `dir` that is `component` but for letter case: the first one in
+// sorted order, or nothing.
+std::optional<std::string> MatchIgnoringCase(const std::string& dir, std::string_view component) {
+  DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(stream)) {
+    const std::string_view entry_name(entry->d_name);
+    if (EqualIgnoringAsciiCase(entry_name, component) && (!best || entry_name < *best)) {
+      best = std::string(entry_name);
+    }
+  }
+  closedir(stream);
+  return best;
+}
+
+}  // namespace
+
+void CheckDosName(std::string_view name) {
+  if (name.empty()) RaiseFatal(ErrorCode::kBadFileNameOrNumber);
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 32) RaiseFatal(ErrorCode::kBadFileName);
+    switch (c) {
+      case '"':
+      case '+':
+      case ',':
+      case ';':
+      case '<':
+      case '=':
+      case '>':
+      case '[':
+      case ']':
+      case '|':
+      case '*':
+      case '?':
+        RaiseFatal(ErrorCode::kBadFileName);
+      case ':':
+        if (i != 1 || !IsAsciiLetter(name[0])) RaiseFatal(ErrorCode::kBadFileName);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+DosFileSystem DosFileSystem::FromEnvironment() {
+  DriveRoots drives;
+  for (int i = 0; i < 26; ++i) {
+    const std::string variable = std::string("PLUX_DRIVE_") + static_cast<char>('A' + i);
+    if (const char* root = std::getenv(variable.c_str()); root != nullptr && *root != '\0') {
+      drives[i] = root;
+    }
+  }
+  return DosFileSystem(".", std::move(drives));
+}
+
+std::string DosFileSystem::Resolve(std::string_view dos_name) const {
+  CheckDosName(dos_name);
+
+  // The Linux path built so far, without a trailing slash ("" is the root).
+  std::string path;
+  std::string_view rest = dos_name;
+  if (HasDrive(dos_name)) {
+    const auto& root = drives_[AsciiUpper(dos_name[0]) - 'A'];
+    rest.remove_prefix(2);
+    const bool from_root = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+    if (!root) RaiseFatal(from_root ? ErrorCode::kPathNotFound : ErrorCode::kDeviceUnavailable);
+    path = *root;
+    while (!path.empty() && path.back() == '/') path.pop_back();
+  } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+    path = "";  // from the root of the file system
+  } else {
+    path = base_dir_;
+  }
+
+  // Split the rest at both kinds of separator and match each component.
+  std::vector<std::string_view> components;
+  size_t start = 0;
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i == rest.size() || rest[i] == '\\' || rest[i] == '/') {
+      components.push_back(rest.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  for (size_t i = 0; i < components.size(); ++i) {
+    const std::string_view component = components[i];
+    const bool last = i + 1 == components.size();
+    if (component.empty()) {
+      if (last) path += '/';  // a name ending in a separator names a directory
+      continue;
+    }
+    const std::string parent = path;
+    std::string candidate = parent + "/" + std::string(component);
+    if (component != "." && component != ".." && !Exists(candidate)) {
+      if (auto match = MatchIgnoringCase(parent.empty() ? "/" : parent, component)) {
+        candidate = parent + "/" + *match;
+      }
+    }
+    path = std::move(candidate);
+  }
+  if (path.empty()) path = "/";
+  return path;
+}
+
+}  // namespace plux

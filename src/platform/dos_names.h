@@ -1,0 +1,43 @@
+// DOS file names on Linux. A name is first checked against the DOS naming
+// rules, then mapped: backslashes separate directories, a drive letter X: is
+// the directory named by PLUX_DRIVE_X, and a path component that has no exact
+// match on disk matches one that differs only in letter case.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plux {
+
+// Ends the run when `name` breaks the DOS naming rules: "Bad file name or
+// number" when empty, "Bad file name" for control characters, quotes,
+// + , : ; < = > [ ] | (a colon only after a drive letter), * and ?.
+void CheckDosName(std::string_view name);
+
+// Maps checked DOS names onto paths of the Linux file system.
+class DosFileSystem {
+ public:
+  // Directory roots for drives A: to Z:; a drive without one does not exist.
+  using DriveRoots = std::array<std::optional<std::string>, 26>;
+
+  // `base_dir` stands for the current directory of relative names.
+  DosFileSystem(std::string base_dir, DriveRoots drives)
+      : base_dir_(std::move(base_dir)), drives_(std::move(drives)) {}
+
+  // The current directory and the PLUX_DRIVE_A to PLUX_DRIVE_Z variables.
+  static DosFileSystem FromEnvironment();
+
+  // Checks the name and returns its Linux path. Ends the run with "Path not
+  // found" for X:\... and "Device unavailable" for X:name when drive X has no
+  // root. The last component keeps the given spelling when nothing matches,
+  // so that a file to be created gets the name as given.
+  std::string Resolve(std::string_view dos_name) const;
+
+ private:
+  std::string base_dir_;
+  DriveRoots drives_;
+};
+
+}  // namespace plux

@@ -1,0 +1,35 @@
+#include "platform/keyboard.h"
+
+#include <poll.h>
+
+#include <cerrno>
+
+#include "console/fatal_error.h"
+#include "platform/posix_io.h"
+#include "platform/signals.h"
+
+namespace plux {
+
+int FdKeySource::Next() {
+  if (ended_) return -1;
+  unsigned char byte = 0;
+  const ssize_t got = SysRead(fd_, &byte, 1);
+  if (got == 1) return byte;
+  if (got < 0 && got != -EIO) RaiseFatal(ReadErrorCode(static_cast<int>(-got)));
+  ended_ = true;  // end of input, or a terminal that has gone away (EIO)
+  return -1;
+}
+
+int FdKeySource::NextWithin(int milliseconds) {
+  if (ended_) return -1;
+  struct pollfd wanted {fd_, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&wanted, 1, milliseconds);
+    if (ready > 0) return Next();
+    if (ready == 0) return -1;
+    if (errno != EINTR) return -1;
+    ThrowIfStopRequested();
+  }
+}
+
+}  // namespace plux

@@ -1,0 +1,117 @@
+#include "platform/posix_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/signals.h"
+
+namespace plux {
+namespace {
+
+// Runs `call` until it succeeds or fails with something other than EINTR.
+template <typename Call>
+auto Retrying(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result >= 0) return result;
+    if (errno != EINTR) return static_cast<decltype(result)>(-errno);
+    ThrowIfStopRequested();
+  }
+}
+
+}  // namespace
+
+int SysOpen(const std::string& path, int flags, mode_t mode) {
+  return Retrying([&] { return ::open(path.c_str(), flags, mode); });
+}
+
+ssize_t SysRead(int fd, void* buffer, size_t size) {
+  return Retrying([&] { return ::read(fd, buffer, size); });
+}
+
+ssize_t SysPread(int fd, void* buffer, size_t size, off_t offset) {
+  return Retrying([&] { return ::pread(fd, buffer, size, offset); });
+}
+
+ssize_t SysWrite(int fd, const void* buffer, size_t size) {
+  return Retrying([&] { return ::write(fd, buffer, size); });
+}
+
+int SysClose(int fd) {
+  // close() is not retried: after EINTR the descriptor is gone on Linux.
+  if (::close(fd) == 0 || errno == EINTR) return 0;
+  return -errno;
+}
+
+int SysWriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = SysWrite(fd, data, size);
+    if (written < 0) return static_cast<int>(written);
+    if (written == 0) return -EIO;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return 0;
+}
+
+ErrorCode OpenErrorCode(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+      return ErrorCode::kPathNotFound;
+    case ENAMETOOLONG:
+    case EINVAL:
+      return ErrorCode::kBadFileName;
+    case EMFILE:
+    case ENFILE:
+    case ENOSPC:
+    case EDQUOT:
+      return ErrorCode::kTooManyFiles;
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY:
+    case EAGAIN:
+      return ErrorCode::kPermissionDenied;
+    case ENXIO:
+    case ENODEV:
+      return ErrorCode::kDeviceUnavailable;
+    case ENOMEDIUM:
+      return ErrorCode::kDiskNotReady;
+    case EIO:
+      return ErrorCode::kDiskMediaError;
+    default:  // EACCES, EPERM, EISDIR and the other refusals
+      return ErrorCode::kPathFileAccessError;
+  }
+}
+
+ErrorCode ReadErrorCode(int error) {
+  switch (error) {
+    case ENOMEDIUM:
+      return ErrorCode::kDiskNotReady;
+    case EISDIR:
+    case EBADF:
+      return ErrorCode::kPathFileAccessError;
+    default:
+      return ErrorCode::kDiskMediaError;
+  }
+}
+
+ErrorCode WriteErrorCode(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return ErrorCode::kDiskFull;
+    case EROFS:
+      return ErrorCode::kPermissionDenied;
+    case ENOMEDIUM:
+      return ErrorCode::kDiskNotReady;
+    default:  // EIO, EPIPE and the rest
+      return ErrorCode::kDeviceIoError;
+  }
+}
+
+}  // namespace plux

@@ -1,0 +1,109 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "console/fatal_error.h"
+#include "platform/posix_io.h"
+
+extern char** environ;
+
+namespace plux {
+namespace {
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first executable `name` in the directories of PATH.
+std::optional<std::string> FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return std::nullopt;
+  std::string_view dirs(path);
+  while (true) {
+    const size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    if (dir.empty()) dir = ".";
+    const std::string candidate = dir + "/" + name;
+    struct stat info;
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
+// The write end of a pipe into a running `lp`.
+class PrinterSink : public ByteSink {
+ public:
+  PrinterSink(int fd, pid_t pid) : pipe_(fd, true), pid_(pid) {}
+  ~PrinterSink() override { CloseQuietly(); }
+
+  void Write(std::string_view bytes) override {
+    if (pid_ > 0) pipe_.Write(bytes);
+  }
+
+  void Close() override { Finish(false); }
+  void CloseQuietly() override { Finish(true); }
+
+ private:
+  void Finish(bool quietly) {
+    if (pid_ <= 0) return;
+    if (quietly) {
+      pipe_.CloseQuietly();
+    } else {
+      pipe_.Close();
+    }
+    int status = 0;
+    pid_t waited;
+    do waited = waitpid(pid_, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    pid_ = 0;
+    const bool printed = waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!printed && !quietly) RaiseFatal(ErrorCode::kDeviceIoError);
+  }
+
+  FdSink pipe_;
+  pid_t pid_;
+};
+
+}  // namespace
+
+bool IsPrinterName(std::string_view name) {
+  std::string upper;
+  for (char c : name) upper += AsciiUpper(c);
+  if (!upper.empty() && upper.back() == ':') upper.pop_back();
+  return upper == "PRN" || upper == "LPT1" || upper == "LPT2" || upper == "LPT3";
+}
+
+std::unique_ptr<ByteSink> OpenPrinter() {
+  const auto lp = FindOnPath("lp");
+  if (!lp) RaiseFatal(ErrorCode::kDeviceUnavailable);
+
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) RaiseFatal(OpenErrorCode(errno));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  // -s: no "request id" chatter on the console.
+  char* argv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, lp->c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[0]);
+  if (spawned != 0) {
+    close(ends[1]);
+    RaiseFatal(ErrorCode::kDeviceUnavailable);
+  }
+  return std::make_unique<PrinterSink>(ends[1], pid);
+}
+
+}  // namespace plux

@@ -1,0 +1,21 @@
+// The printer is the system's print spooler: the report is streamed to the
+// standard input of `lp`, found on PATH and started without a shell, so the
+// spooler's own settings (PRINTER, LPDEST) choose the queue.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/fd_sink.h"
+
+namespace plux {
+
+// True for the names DOS takes as the printer: PRN, LPT1 to LPT3, each with
+// or without a colon, in any letter case.
+bool IsPrinterName(std::string_view name);
+
+// Starts `lp`. "Device unavailable" when there is none on PATH; a failing or
+// vanishing `lp` gives "Device I/O error" on a write or at Close.
+std::unique_ptr<ByteSink> OpenPrinter();
+
+}  // namespace plux

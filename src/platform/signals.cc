@@ -1,0 +1,37 @@
+#include "platform/signals.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace plux {
+namespace {
+
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+extern "C" void NoteStopSignal(int signal_number) { g_stop_signal = signal_number; }
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = NoteStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+int PendingStopSignal() { return g_stop_signal; }
+
+void ThrowIfStopRequested() {
+  if (g_stop_signal != 0) throw Interrupted{g_stop_signal};
+}
+
+void DieOfSignal(int signal_number) {
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+  std::_Exit(128 + signal_number);
+}
+
+}  // namespace plux

@@ -1,0 +1,27 @@
+// Stop signals (SIGINT, SIGTERM, SIGHUP) end the run in order: the handler only
+// notes the signal, blocking calls return, and the I/O layer turns the note into
+// an Interrupted exception that the entry point answers by tidying up and then
+// dying of the same signal. SIGPIPE is ignored so that a lost reader is an error.
+#pragma once
+
+namespace plux {
+
+// Thrown when a stop signal has arrived; caught only by the entry point.
+struct Interrupted {
+  int signal_number;
+};
+
+// Installs the handlers (without SA_RESTART, so blocking calls return) and
+// ignores SIGPIPE.
+void InstallSignalHandlers();
+
+// The stop signal that has arrived, or 0.
+int PendingStopSignal();
+
+// Throws Interrupted when a stop signal has arrived.
+void ThrowIfStopRequested();
+
+// Restores the default action of the signal and raises it again.
+[[noreturn]] void DieOfSignal(int signal_number);
+
+}  // namespace plux

@@ -1,0 +1,63 @@
+// The configuration file being read. Opening a missing one creates it empty;
+// a read-only one is read normally; every byte at or beyond its end reads as
+// NUL. Reads go through a window of the file, so reading field after field
+// costs no system call each and memory stays small whatever the file size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_names.h"
+
+namespace plux {
+
+// One open configuration file, read by byte position or by record.
+class ConfigFile {
+ public:
+  // Opens `dos_name` through `files`; failures end the run.
+  ConfigFile(std::string_view dos_name, const DosFileSystem& files);
+  ~ConfigFile() { Close(); }
+  ConfigFile(const ConfigFile&) = delete;
+  ConfigFile& operator=(const ConfigFile&) = delete;
+
+  // Closing when already closed does nothing.
+  void Close();
+
+  uint64_t Length() const { return length_; }
+
+  // The number of complete records of `record_length` bytes.
+  uint64_t RecordCount(size_t record_length) const { return length_ / record_length; }
+
+  // Copies `length` bytes from `offset` into `out`, NUL beyond the end.
+  void Read(uint64_t offset, size_t length, char* out);
+
+  // Record n (from 1) of `record_length` bytes into `out`.
+  void ReadRecord(uint64_t n, size_t record_length, char* out) {
+    Read((n - 1) * record_length, record_length, out);
+  }
+
+  // Calls `visit` with each complete record in file order; a partial record
+  // at the end is not read.
+  template <typename Visit>
+  void ForEachRecord(size_t record_length, Visit&& visit) {
+    std::string record(record_length, '\0');
+    for (uint64_t n = 1; n <= RecordCount(record_length); ++n) {
+      ReadRecord(n, record_length, record.data());
+      visit(std::string_view(record));
+    }
+  }
+
+ private:
+  void FillWindow(uint64_t offset);
+
+  static constexpr size_t kWindowSize = 64 * 1024;
+  int fd_ = -1;
+  uint64_t length_ = 0;
+  std::vector<char> window_;
+  uint64_t window_start_ = 0;
+  size_t window_length_ = 0;  // bytes of the window that hold file data
+};
+
+}  // namespace plux

@@ -1,0 +1,34 @@
+// FidoNet node addresses: four signed 16-bit words zone, net, node and point,
+// stored in 8 bytes, shown as zone:net/node.point in plain signed decimal.
+// The all-zero address, "0:0/0.0", marks an unset entry in address lists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plux {
+
+// A stored node address.
+struct NodeAddress {
+  int16_t zone = 0;
+  int16_t net = 0;
+  int16_t node = 0;
+  int16_t point = 0;
+
+  bool operator==(const NodeAddress&) const = default;
+};
+
+// Bytes a NodeAddress takes when stored.
+inline constexpr size_t kNodeAddressSize = 8;
+
+// The address stored in the 8 bytes at `bytes`, each word low byte first.
+NodeAddress DecodeAddress(const char* bytes);
+
+// zone ":" net "/" node "." point, for example 2:250/123.0; 7 to 27 characters.
+std::string FormatAddress(const NodeAddress& address);
+
+// The text of an unset address.
+inline constexpr std::string_view kUnsetAddress = "0:0/0.0";
+
+}  // namespace plux
