@@ -41,7 +41,9 @@ void ConsoleNotice(Screen& screen, const std::string& target_name) {
 }
 
 void SleepMilliseconds(int milliseconds) {
-  struct timespec left {0, milliseconds * 1000000L};
+  struct timespec left {
+    0, milliseconds * 1000000L
+  };
   while (nanosleep(&left, &left) != 0) ThrowIfStopRequested();
 }
 

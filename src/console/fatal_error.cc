@@ -20,18 +20,30 @@ uint16_t FileNumber(std::string_view path) {
 
 std::string_view ErrorMessage(ErrorCode code) {
   switch (code) {
-    case ErrorCode::kBadFileNameOrNumber: return "Bad file name or number";
-    case ErrorCode::kDeviceIoError: return "Device I/O error";
-    case ErrorCode::kDiskFull: return "Disk full";
-    case ErrorCode::kInputPastEndOfFile: return "Input past end of file";
-    case ErrorCode::kBadFileName: return "Bad file name";
-    case ErrorCode::kTooManyFiles: return "Too many files";
-    case ErrorCode::kDeviceUnavailable: return "Device unavailable";
-    case ErrorCode::kPermissionDenied: return "Permission denied";
-    case ErrorCode::kDiskNotReady: return "Disk not ready";
-    case ErrorCode::kDiskMediaError: return "Disk-media error";
-    case ErrorCode::kPathFileAccessError: return "Path/File access error";
-    case ErrorCode::kPathNotFound: return "Path not found";
+    case ErrorCode::kBadFileNameOrNumber:
+      return "Bad file name or number";
+    case ErrorCode::kDeviceIoError:
+      return "Device I/O error";
+    case ErrorCode::kDiskFull:
+      return "Disk full";
+    case ErrorCode::kInputPastEndOfFile:
+      return "Input past end of file";
+    case ErrorCode::kBadFileName:
+      return "Bad file name";
+    case ErrorCode::kTooManyFiles:
+      return "Too many files";
+    case ErrorCode::kDeviceUnavailable:
+      return "Device unavailable";
+    case ErrorCode::kPermissionDenied:
+      return "Permission denied";
+    case ErrorCode::kDiskNotReady:
+      return "Disk not ready";
+    case ErrorCode::kDiskMediaError:
+      return "Disk-media error";
+    case ErrorCode::kPathFileAccessError:
+      return "Path/File access error";
+    case ErrorCode::kPathNotFound:
+      return "Path not found";
   }
   return "Unprintable error";
 }

@@ -59,7 +59,8 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
   if (isatty(fd) == 1) {
     // A terminal named as a file (/dev/tty, /dev/stdout): draw the report as
     // the screen does, so that no byte of it reaches the terminal raw.
-    auto screen = std::make_unique<Screen>(*sink, ScreenStyle{true, false, console.terminal().Rows()});
+    auto screen =
+        std::make_unique<Screen>(*sink, ScreenStyle{true, false, console.terminal().Rows()});
     TextOutput* out = screen.get();
     return std::unique_ptr<ReportTarget>(
         new ReportTarget(name, nullptr, std::move(sink), std::move(screen), out));

@@ -49,9 +49,9 @@ class ReportTarget {
                std::unique_ptr<TextOutput> owned, TextOutput* out);
 
   std::string target_name_;
-  Console* console_;                    // for the pause; set for the screen
-  std::unique_ptr<ByteSink> sink_;      // files and the printer
-  std::unique_ptr<TextOutput> owned_;   // the output written through, if not the console's
+  Console* console_;                   // for the pause; set for the screen
+  std::unique_ptr<ByteSink> sink_;     // files and the printer
+  std::unique_ptr<TextOutput> owned_;  // the output written through, if not the console's
   TextOutput* out_;
   bool closed_ = false;
 };

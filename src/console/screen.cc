@@ -19,11 +19,13 @@ constexpr unsigned char kCursorLeft = 29;
 constexpr unsigned char kCursorUp = 30;
 constexpr unsigned char kCursorDown = 31;
 
-// ANSI colour code for a palette number, foreground or background.
+// ANSI colour code for a PC palette number, foreground or background. The PC
+// orders its colours blue, green, cyan, red ...; ANSI red, green, yellow, blue.
 int AnsiColour(Colour colour, bool background) {
+  static constexpr int kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   const int number = static_cast<int>(colour);
   const int base = number < 8 ? 30 : 90;
-  return base + (number & 7) + (background ? 10 : 0);
+  return base + kAnsiOrder[number & 7] + (background ? 10 : 0);
 }
 
 }  // namespace
@@ -105,7 +107,7 @@ void Screen::PutGlyph(std::string_view glyph) {
 }
 
 void Screen::NewRow() {
-  Emit(style_.cursor_codes ? "\r\n" : "\n");
+  Emit("\n");  // the terminal's own output processing adds the CR
   column_ = 0;
   if (row_ < style_.rows) ++row_;
 }

@@ -8,8 +8,8 @@ namespace plux {
 
 void StreamOutput::Write(std::string_view text) {
   out_.Append(text);
-  column_ += static_cast<int>(
-      std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 32; }));
+  column_ += static_cast<int>(std::count_if(
+      text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 32; }));
 }
 
 void StreamOutput::EndLine() {

@@ -23,7 +23,9 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool HasDrive(std::string_view name) { return name.size() >= 2 && name[1] == ':' && IsAsciiLetter(name[0]); }
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' && IsAsciiLetter(name[0]);
+}
 
 bool Exists(const std::string& path) {
   struct stat info;

@@ -22,7 +22,9 @@ int FdKeySource::Next() {
 
 int FdKeySource::NextWithin(int milliseconds) {
   if (ended_) return -1;
-  struct pollfd wanted {fd_, POLLIN, 0};
+  struct pollfd wanted {
+    fd_, POLLIN, 0
+  };
   for (;;) {
     const int ready = poll(&wanted, 1, milliseconds);
     if (ready > 0) return Next();

@@ -61,8 +61,7 @@ void ConfigFile::Read(uint64_t offset, size_t length, char* out) {
       std::memset(out, 0, length);
       return;
     }
-    const size_t in_window =
-        std::min<uint64_t>(length, window_start_ + window_length_ - offset);
+    const size_t in_window = std::min<uint64_t>(length, window_start_ + window_length_ - offset);
     std::memcpy(out, window_.data() + (offset - window_start_), in_window);
     out += in_window;
     offset += in_window;

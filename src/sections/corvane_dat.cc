@@ -34,8 +34,10 @@ void SystemSection(ReportTarget& report, ConfigFile& file) {
 
   const std::string mailer = ReadField(file, kMailerType.offset, kMailerType.length);
   WriteLabelled(report, "Mailer Type.........: ", mailer[0] == 1 ? "Binkley" : "Front Door");
-  WriteLabelled(report, "Sysop Name..........: ", ReadField(file, kSysopName.offset, kSysopName.length));
-  WriteLabelled(report, "Origin Line.........: ", ReadField(file, kOriginLine.offset, kOriginLine.length));
+  WriteLabelled(report,
+                "Sysop Name..........: ", ReadField(file, kSysopName.offset, kSysopName.length));
+  WriteLabelled(report,
+                "Origin Line.........: ", ReadField(file, kOriginLine.offset, kOriginLine.length));
 
   std::array<NodeAddress, kAkaCount> akas;
   for (size_t k = 0; k < kAkaCount; ++k) {
@@ -72,7 +74,7 @@ void ArchiverSection(ReportTarget& report, ConfigFile& file) {
   static_assert(std::size(kLabels) * kArchiverLength == kArchivers.length);
   for (size_t i = 0; i < std::size(kLabels); ++i) {
     WriteLabelled(report, kLabels[i],
-         ReadField(file, kArchivers.offset + kArchiverLength * i, kArchiverLength));
+                  ReadField(file, kArchivers.offset + kArchiverLength * i, kArchiverLength));
   }
 }
 

@@ -11,8 +11,7 @@ namespace plux {
 
 using conference_record::kName;
 
-ConferenceNames::ConferenceNames()
-    : text_((kHighest + 1) * kName.length), lengths_(kHighest + 1) {}
+ConferenceNames::ConferenceNames() : text_((kHighest + 1) * kName.length), lengths_(kHighest + 1) {}
 
 std::string_view ConferenceNames::Lookup(int number) const {
   if (number < 0 || number > kHighest) return {};

@@ -32,7 +32,7 @@ class ConferenceNames {
   void Set(int number, std::string_view name);
 
  private:
-  std::vector<char> text_;                 // kName.length bytes per number
+  std::vector<char> text_;  // kName.length bytes per number
   std::vector<unsigned char> lengths_;
 };
 

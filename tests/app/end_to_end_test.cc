@@ -1,0 +1,188 @@
+// The built program on pipes: file targets, the printer, and the failures
+// that end a run, each with its message and exit status.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/run_plux.h"
+#include "support/test_dir.h"
+
+namespace plux {
+namespace {
+
+using testing::ReadFile;
+using testing::RunPlux;
+using testing::TestDir;
+using testing::WriteFile;
+
+const std::string kBreak = std::string(74, '-') + "\r\n";
+
+// A directory with an empty configuration and an MWORK directory.
+struct ConfigDir {
+  ConfigDir() { std::filesystem::create_directory(dir / "MWORK"); }
+  TestDir dir;
+};
+
+// The report of an empty configuration, as every file target gets it.
+const std::string kEmptyReport = [] {
+  std::string report =
+      "System Configuration\r\n\r\nMain Address........: 0:0/0.0\r\n"
+      "Mailer Type.........: Front Door\r\nSysop Name..........: \r\n"
+      "Origin Line.........: \r\nAKAs................: \r\n" +
+      kBreak + "Path Configuration\r\n\r\n";
+  for (const char* label :
+       {"Node 1 Path.........: ", "NetMail directory...: ", "InEcho directory....: ",
+        "OutEcho directory...: ", "BadEcho directory...: ", "EchoList filename...: ",
+        "LogFile filename....: "}) {
+    report += std::string(label) + "\r\n";
+  }
+  report += kBreak + "Archiver Configuration\r\n\r\n";
+  for (const char* kind : {"ZIP", "ARJ", "LHA", "ARC", "PAK"}) {
+    report += std::string(kind) + " Compress........: \r\n";
+    report += std::string(kind) + " Uncompress......: \r\n";
+  }
+  return report + kBreak + "Echo Configuration\r\n" + kBreak + "Node Configuration\r\n" + kBreak +
+         "Uplink Configuration\r\n";
+}();
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST(EndToEndTest, CommandLineFileTarget) {
+  ConfigDir config;
+  const auto result = RunPlux(config.dir.path(), {" ", "report.txt"});
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_EQ(result.output, "\nWorking...\n");  // no colours: not a terminal
+  EXPECT_EQ(ReadFile(config.dir / "REPORT.TXT"), kEmptyReport);
+  EXPECT_EQ(ModeOf(config.dir / "REPORT.TXT"), 0600u);  // it carries passwords
+  for (const char* created :
+       {"corvane.dat", "echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
+    EXPECT_EQ(std::filesystem::file_size(config.dir / created), 0u) << created;
+  }
+}
+
+TEST(EndToEndTest, ExistingFileIsReplacedAndKeepsItsMode) {
+  ConfigDir config;
+  WriteFile(config.dir / "OUT.TXT", std::string(100000, 'x'));
+  chmod((config.dir / "OUT.TXT").c_str(), 0640);
+  EXPECT_EQ(RunPlux(config.dir.path(), {"out.txt"}).exit_code, 0);
+  EXPECT_EQ(ReadFile(config.dir / "OUT.TXT"), kEmptyReport);
+  EXPECT_EQ(ModeOf(config.dir / "OUT.TXT"), 0640u);
+}
+
+TEST(EndToEndTest, TypedFileNameIsTakenAsTyped) {
+  ConfigDir config;
+  const auto result = RunPlux(config.dir.path(), {}, "xfOut.txt\n");
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_NE(result.output.find("[F]ile         Filename: Out.txt\n\nWorking...\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(std::filesystem::exists(config.dir / "Out.txt"));  // not upper-cased
+}
+
+TEST(EndToEndTest, KeysOtherThanPSFAreIgnored) {
+  ConfigDir config;
+  const auto result = RunPlux(config.dir.path(), {}, "X\r\n\x1bOP\x1bOSs");
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  // The screen report on a pipe: plain text; each pause goes on at the end of input.
+  size_t pauses = 0;
+  for (size_t at = 0;
+       (at = result.output.find("Press any key to continue...", at)) != std::string::npos; ++at) {
+    ++pauses;
+  }
+  EXPECT_EQ(pauses, 5u);
+  EXPECT_NE(result.output.find("Uplink Configuration\n"), std::string::npos);
+}
+
+TEST(EndToEndTest, FailuresEndWithTheirMessageAndStatusOne) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {{}, "F\n", "Bad file name or number"},     {{}, "", "Input past end of file"},
+      {{}, "F", "Input past end of file"},        {{"a?b.txt"}, "", "Bad file name"},
+      {{"nodir\\out.txt"}, "", "Path not found"}, {{"outdir"}, "", "Path/File access error"},
+      {{"x:out.txt"}, "", "Device unavailable"},  {{"/dev/full"}, "", "Disk full"},
+  };
+  for (const auto& c : cases) {
+    ConfigDir config;
+    std::filesystem::create_directory(config.dir / "OUTDIR");
+    const auto result = RunPlux(config.dir.path(), c.args, c.input);
+    EXPECT_EQ(result.exit_code, 1) << c.message;
+    const std::string line = "\n" + c.message + " in module PLXREP   at address ";
+    const size_t at = result.output.find(line);
+    ASSERT_NE(at, std::string::npos) << result.output;
+    // The address, a line end, and nothing more: no key is asked for on a pipe.
+    EXPECT_EQ(result.output.size(), at + line.size() + 9 + 1) << result.output;
+  }
+}
+
+TEST(EndToEndTest, MissingConferenceDirectoryKeepsTheReportSoFar) {
+  TestDir dir;  // no MWORK below the empty Node 1 path
+  const auto result = RunPlux(dir.path(), {"report.txt"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.output.find("\nWorking...\n\nPath not found in module PLXREP"),
+            std::string::npos);
+  const std::string report = ReadFile(dir / "REPORT.TXT");
+  EXPECT_EQ(report, kEmptyReport.substr(0, kEmptyReport.find("Echo Configuration")));
+}
+
+TEST(EndToEndTest, ReadOnlyReportFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write to read-only files";
+  ConfigDir config;
+  WriteFile(config.dir / "OUT.TXT", "old");
+  chmod((config.dir / "OUT.TXT").c_str(), 0444);
+  const auto result = RunPlux(config.dir.path(), {"out.txt"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.output.find("Path/File access error"), std::string::npos);
+  EXPECT_EQ(ReadFile(config.dir / "OUT.TXT"), "old");
+}
+
+// A stand-in for the print spooler that records what it is sent.
+struct FakeSpooler {
+  explicit FakeSpooler(const std::string& script_body) {
+    std::filesystem::create_directory(bin.path() / "bin");
+    WriteFile(bin / "bin/lp", "#!/bin/sh\n" + script_body + "\n");
+    chmod((bin / "bin/lp").c_str(), 0755);
+  }
+  testing::Environment Environment() const {
+    return {{"PATH", (bin / "bin").string() + ":/usr/bin:/bin"},
+            {"LP_RECEIVED", (bin / "received").string()}};
+  }
+  TestDir bin;
+};
+
+TEST(EndToEndTest, PrinterGetsTheReportThroughTheSpooler) {
+  for (const auto& [args, input] : {std::pair<std::vector<std::string>, std::string>{{"prn:"}, ""},
+                                    {{"LPT1"}, ""},
+                                    {{}, "p"}}) {
+    ConfigDir config;
+    FakeSpooler spooler("echo \"$*\" > \"$LP_RECEIVED.args\"; cat > \"$LP_RECEIVED\"");
+    const auto result = RunPlux(config.dir.path(), args, input, spooler.Environment());
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyReport);
+    EXPECT_EQ(ReadFile(spooler.bin / "received.args"), "-s\n");
+  }
+}
+
+TEST(EndToEndTest, PrinterFailures) {
+  ConfigDir config;
+  FakeSpooler failing("cat > /dev/null; exit 3");
+  auto result = RunPlux(config.dir.path(), {"PRN:"}, "", failing.Environment());
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.output.find("Device I/O error"), std::string::npos) << result.output;
+
+  result = RunPlux(config.dir.path(), {"PRN:"}, "", {{"PATH", "/nonexistent"}});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.output.find("Device unavailable"), std::string::npos) << result.output;
+}
+
+}  // namespace
+}  // namespace plux

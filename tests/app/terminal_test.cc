@@ -1,0 +1,150 @@
+// The built program on a pseudo-terminal: the help screen and its keys, the
+// paged screen report, the last key after a fatal error, and the terminal
+// left as it was found whatever ends the run.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/config_builder.h"
+#include "support/run_plux.h"
+#include "support/test_dir.h"
+
+namespace plux {
+namespace {
+
+using testing::ExitCode;
+using testing::PtyRun;
+using testing::TermSignal;
+using testing::TestDir;
+
+struct ConfigDir {
+  ConfigDir() { std::filesystem::create_directory(dir / "MWORK"); }
+  TestDir dir;
+};
+
+void ExpectTerminalRestored(const PtyRun& run) {
+  const struct termios mode = run.Mode();
+  EXPECT_TRUE(mode.c_lflag & ICANON);
+  EXPECT_TRUE(mode.c_lflag & ECHO);
+  const std::string& out = run.output();
+  EXPECT_EQ(out.substr(out.rfind("\x1b[") == std::string::npos ? 0 : out.rfind("\x1b[")), "\x1b[0m")
+      << "colours not reset last";
+}
+
+const std::string kCyan = "\x1b[96;40m";
+const std::string kGreen = "\x1b[32;40m";
+const std::string kLightGreen = "\x1b[92;40m";
+const std::string kMagenta = "\x1b[95;40m";
+const std::string kRed = "\x1b[91;40m";
+
+TEST(TerminalTest, HelpScreenThenFileNameTyped) {
+  ConfigDir config;
+  PtyRun run(config.dir.path(), {});
+  ASSERT_TRUE(run.WaitFor("[F]ile         "));
+  const std::string screen = run.output();
+  EXPECT_EQ(screen.find("\x1b[2J\x1b[H"), 0u);
+  EXPECT_NE(screen.find(kCyan + std::string(25, ' ') + "Corvane Pro Data Dump 1.0\r\n"),
+            std::string::npos);
+  EXPECT_NE(screen.find(kCyan + std::string(22, ' ') + "Reports Corvane Pro setup files\r\n"),
+            std::string::npos);
+  EXPECT_NE(screen.find(kRed + "Syntax:  PLUX [[path\\]filename]\r\n"), std::string::npos);
+  EXPECT_NE(screen.find(kMagenta + "         filename " + kLightGreen +
+                        "can be any legal DOS filename including PRN or SCRN.\r\n"),
+            std::string::npos);
+  EXPECT_NE(screen.find("Output to [P]rinter\r\n" + kLightGreen + "          [S]creen\r\n" +
+                        "          [F]ile         "),
+            std::string::npos);
+
+  // F1, F5 and End are keys without a character; they select nothing.
+  run.Send("\x1bOP");
+  run.Send("\x1b[15~");
+  run.Send("\x1b[F");
+  run.Send("f");
+  ASSERT_TRUE(run.WaitFor("Filename: "));
+  run.Send("out.txt\r");
+  ASSERT_TRUE(run.WaitFor("Working..."));
+  const int status = run.WaitForExit();
+  EXPECT_EQ(ExitCode(status), 0) << run.output();
+  EXPECT_NE(run.output().find("Filename: out.txt\r\n" + kGreen + kRed + "\r\nWorking...\r\n"),
+            std::string::npos)
+      << run.output();
+  EXPECT_TRUE(std::filesystem::exists(config.dir / "out.txt"));
+  ExpectTerminalRestored(run);
+}
+
+TEST(TerminalTest, ScreenReportPausesAtEachBreak) {
+  ConfigDir config;
+  PtyRun run(config.dir.path(), {});
+  ASSERT_TRUE(run.WaitFor("[F]ile         "));
+  run.Send("s");
+  const std::string erase = std::string(28, '\b') + std::string(28, ' ') + std::string(28, '\b');
+  for (int pause = 0; pause < 5; ++pause) {
+    ASSERT_TRUE(run.WaitFor(std::string(74, '-') + "\r\n" + kCyan + "Press any key to continue..."))
+        << "pause " << pause << run.output();
+    run.Send(" ");
+    ASSERT_TRUE(run.WaitFor(erase + kGreen)) << "pause " << pause;
+  }
+  const int status = run.WaitForExit();
+  EXPECT_EQ(ExitCode(status), 0);
+  const std::string& out = run.output();
+  EXPECT_EQ(out.substr(out.rfind("Uplink Configuration")), "Uplink Configuration\r\n\x1b[0m");
+  EXPECT_NE(out.find(kGreen + "\x1b[2J\x1b[HSystem Configuration\r\n"), std::string::npos);
+  ExpectTerminalRestored(run);
+}
+
+TEST(TerminalTest, KeyTypedAheadPassesThePause) {
+  ConfigDir config;
+  PtyRun run(config.dir.path(), {"SCRN:"});
+  run.Send("12345");  // typed before the pauses come
+  const int status = run.WaitForExit();
+  EXPECT_EQ(ExitCode(status), 0) << run.output();
+}
+
+TEST(TerminalTest, FatalErrorWaitsForAKeyAtTheTerminal) {
+  ConfigDir config;
+  PtyRun run(config.dir.path(), {});
+  ASSERT_TRUE(run.WaitFor("[F]ile         "));
+  run.Send("F");
+  ASSERT_TRUE(run.WaitFor("Filename: "));
+  run.Send("\r");
+  ASSERT_TRUE(
+      run.WaitFor("Working...\r\n\r\nBad file name or number in module PLXREP   at address "));
+  ASSERT_TRUE(run.WaitFor("\r\n\r\nHit any key to return to system"));
+  const int status = run.WaitForExit(std::chrono::seconds(10), "k");
+  EXPECT_EQ(ExitCode(status), 1);
+  ExpectTerminalRestored(run);
+}
+
+TEST(TerminalTest, StopSignalsRestoreTheTerminal) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    ConfigDir config;
+    PtyRun run(config.dir.path(), {"SCRN:"});
+    ASSERT_TRUE(run.WaitFor("Press any key to continue..."));
+    if (signal_number == SIGINT) {
+      run.Send("\x03");  // Ctrl-C still works in key mode
+    } else {
+      run.SendSignal(signal_number);
+    }
+    const int status = run.WaitForExit();
+    EXPECT_EQ(TermSignal(status), signal_number);
+    ExpectTerminalRestored(run);
+  }
+}
+
+TEST(TerminalTest, TerminalNamedAsFileGetsNoRawBytes) {
+  ConfigDir config;
+  testing::ConfigBytes(1351)
+      .Text(648, "\x1b]0;EVIL\x07\x1b[2J")
+      .WriteTo(config.dir / "corvane.dat");
+  PtyRun run(config.dir.path(), {"/dev/tty"});
+  const int status = run.WaitForExit();
+  EXPECT_EQ(ExitCode(status), 0) << run.output();
+  const std::string& out = run.output();
+  EXPECT_NE(out.find("Sysop Name..........: \u2190]0;EVIL\u2190[2J"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\x1b]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace plux

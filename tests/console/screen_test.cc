@@ -1,0 +1,146 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace plux {
+namespace {
+
+// A screen drawn as plain text (a pipe) or for a terminal, kept in memory.
+struct DrawnScreen {
+  explicit DrawnScreen(bool terminal = false, bool colours = false)
+      : screen(sink, ScreenStyle{terminal, colours, 25}) {}
+  std::string text() {
+    screen.Flush();
+    return sink.bytes();
+  }
+  StringSink sink;
+  Screen screen;
+};
+
+TEST(ScreenTest, ItemThatDoesNotFitStartsOnTheNextRow) {
+  DrawnScreen drawn;
+  drawn.screen.Write(std::string(40, 'a'));
+  drawn.screen.Write(std::string(41, 'b'));  // 40 columns left
+  EXPECT_EQ(drawn.text(), std::string(40, 'a') + "\n" + std::string(41, 'b'));
+
+  DrawnScreen exact;
+  exact.screen.Write(std::string(40, 'a'));
+  exact.screen.Write(std::string(40, 'b'));  // fits exactly
+  EXPECT_EQ(exact.screen.column(), 80);
+  EXPECT_EQ(exact.text(), std::string(40, 'a') + std::string(40, 'b'));
+}
+
+TEST(ScreenTest, FullRowContinuesOnlyWhenAnotherCharacterFollows) {
+  DrawnScreen ended;
+  ended.screen.Write(std::string(80, 'x'));
+  ended.screen.EndLine();
+  ended.screen.Write("y");
+  EXPECT_EQ(ended.text(), std::string(80, 'x') + "\ny");
+
+  DrawnScreen long_item;  // an item longer than a row at column 0 is wrapped, not cut
+  long_item.screen.Write(std::string(85, 'x'));
+  EXPECT_EQ(long_item.text(), std::string(80, 'x') + "\n" + std::string(5, 'x'));
+  EXPECT_EQ(long_item.screen.column(), 5);
+}
+
+TEST(ScreenTest, TabToColumn) {
+  DrawnScreen past;
+  past.screen.Write(std::string(40, 'a'));
+  past.screen.TabTo(23);
+  EXPECT_EQ(past.text(), std::string(40, 'a') + "\n" + std::string(22, ' '));
+
+  DrawnScreen at;
+  at.screen.Write(std::string(22, 'a'));
+  at.screen.TabTo(23);
+  EXPECT_EQ(at.text(), std::string(22, 'a'));
+
+  DrawnScreen wrapped;  // columns are taken modulo the width; below 1 counts as 1
+  wrapped.screen.Write("ab");
+  wrapped.screen.TabTo(85);
+  wrapped.screen.TabTo(0);
+  EXPECT_EQ(wrapped.text(), "ab  \n");
+}
+
+TEST(ScreenTest, BytesShowAsPcGlyphsAndNeverRaw) {
+  DrawnScreen drawn;
+  drawn.screen.Write("\x1b[31m\x01\x82\xdb\x7f");
+  EXPECT_EQ(drawn.text(), "\u2190[31m\u263A\u00E9\u2588\u2302");
+
+  DrawnScreen all(true, true);  // every byte value, on a colour terminal
+  std::string every;
+  for (int code = 0; code < 256; ++code) every += static_cast<char>(code);
+  all.screen.Write(every);
+  const std::string text = all.text();
+  // What reaches the terminal: glyphs, CR LF, backspace and the screen's own
+  // escape sequences (ESC [ digits/; letter), nothing else below 32.
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0x1b) {
+      ASSERT_LT(i + 1, text.size());
+      EXPECT_EQ(text[i + 1], '[') << "at " << i;
+      size_t j = i + 2;
+      while (j < text.size() &&
+             (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == ';'))
+        ++j;
+      ASSERT_LT(j, text.size());
+      EXPECT_TRUE(std::string("ABCDGHJm").find(text[j]) != std::string::npos) << text[j];
+      i = j;
+    } else {
+      EXPECT_TRUE(byte >= 32 || byte == '\r' || byte == '\n' || byte == '\b')
+          << "byte " << int(byte);
+    }
+  }
+}
+
+TEST(ScreenTest, ControlCodesMoveTheCursor) {
+  const struct {
+    std::string written;
+    int column;
+    int row;
+    std::string plain;
+  } cases[] = {
+      {"ab\tc", 9, 1, "ab      c"},  // tab to column 9
+      {"ab\rc", 1, 2, "ab\nc"},      // CR and LF end the row
+      {"abc\x1d\x1d"
+       "d",
+       2, 1, "abc\b\bd"},       // code 29, cursor left
+      {"\x1d", 0, 1, ""},       // not at all on the top row
+      {"\n\x1d", 79, 1, "\n"},  // column 1 to column 80 of the row above
+      {"a\x07"
+       "b",
+       2, 1, "ab"},                        // the bell is silent
+      {"\n\n\x1e\x1f\x1f", 0, 4, "\n\n"},  // rows up and down
+      {"ab\x0b", 0, 1, "ab"},              // home
+  };
+  for (const auto& c : cases) {
+    DrawnScreen drawn;
+    drawn.screen.Write(c.written);
+    EXPECT_EQ(drawn.screen.column(), c.column) << c.written;
+    EXPECT_EQ(drawn.screen.row(), c.row) << c.written;
+    EXPECT_EQ(drawn.text(), c.plain) << c.written;
+  }
+}
+
+TEST(ScreenTest, ColoursAndClearingOnATerminalOnly) {
+  DrawnScreen terminal(true, true);
+  terminal.screen.SetColour(Colour::kLightCyan, Colour::kBlack);
+  terminal.screen.SetColour(Colour::kGreen, Colour::kBlack);
+  terminal.screen.Clear();
+  terminal.screen.ResetColours();
+  EXPECT_EQ(terminal.text(), "\x1b[96;40m\x1b[32;40m\x1b[2J\x1b[H\x1b[0m");
+
+  DrawnScreen no_colour(true, false);
+  no_colour.screen.SetColour(Colour::kLightRed, Colour::kBlack);
+  no_colour.screen.ResetColours();
+  EXPECT_EQ(no_colour.text(), "");
+
+  DrawnScreen plain;
+  plain.screen.SetColour(Colour::kLightRed, Colour::kBlack);
+  plain.screen.Clear();
+  EXPECT_EQ(plain.text(), "");
+}
+
+}  // namespace
+}  // namespace plux

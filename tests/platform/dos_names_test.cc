@@ -1,0 +1,71 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/report_capture.h"
+#include "support/test_dir.h"
+
+namespace plux {
+namespace {
+
+using testing::RaisesFatal;
+using testing::TestDir;
+
+TEST(DosNamesTest, NamingRules) {
+  EXPECT_TRUE(RaisesFatal([] { CheckDosName(""); }, ErrorCode::kBadFileNameOrNumber));
+  for (const char* bad : {"a*b", "a?b", "a\"b", "a+b", "a,b", "a;b", "a<b", "a=b", "a>b", "a[b",
+                          "a]b", "a|b", "ab:c", ":x", "1:x", "a\tb",
+                          "a\x1b"
+                          "b",
+                          "C:x:"}) {
+    EXPECT_TRUE(RaisesFatal([&] { CheckDosName(bad); }, ErrorCode::kBadFileName)) << bad;
+  }
+  for (const char* good :
+       {"REPORT.TXT", "c:\\fido\\out.txt", "x y", "\x82t\xe9.txt", "../a", "/home/ann/out.txt"}) {
+    EXPECT_NO_THROW(CheckDosName(good)) << good;
+  }
+}
+
+TEST(DosNamesTest, MatchesExistingNamesRegardlessOfCase) {
+  TestDir dir;
+  std::filesystem::create_directories(dir / "Fido" / "mwork");
+  testing::WriteFile(dir / "Fido" / "mwork" / "mconf.dat", "");
+  testing::WriteFile(dir / "CORVANE.DAT", "");
+  testing::WriteFile(dir / "echos.dat", "");
+  testing::WriteFile(dir / "ECHOS.DAT", "");
+  testing::WriteFile(dir / "Links.dat", "");
+  testing::WriteFile(dir / "LINKS.dat", "");
+  const DosFileSystem files(dir.path().string(), {});
+  const std::string base = dir.path().string();
+
+  EXPECT_EQ(files.Resolve("corvane.dat"), base + "/CORVANE.DAT");
+  EXPECT_EQ(files.Resolve("ECHOS.DAT"), base + "/ECHOS.DAT");  // the exact name first
+  EXPECT_EQ(files.Resolve("links.DAT"), base + "/LINKS.dat");  // else the first in order
+  EXPECT_EQ(files.Resolve("FIDO\\MWORK\\MCONF.DAT"), base + "/Fido/mwork/mconf.dat");
+  EXPECT_EQ(files.Resolve("fido/Mwork/New.txt"), base + "/Fido/mwork/New.txt");  // kept as given
+  EXPECT_EQ(files.Resolve("MISSING\\X.DAT"), base + "/MISSING/X.DAT");
+  // An absolute path typed in upper case still reaches the real directory.
+  std::string upper_base;
+  for (char c : base) upper_base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(files.Resolve(upper_base + "/CORVANE.DAT"), base + "/CORVANE.DAT");
+}
+
+TEST(DosNamesTest, DriveLettersMapToTheirRoots) {
+  TestDir dir;
+  std::filesystem::create_directories(dir / "bbs" / "MWORK");
+  DosFileSystem::DriveRoots drives;
+  drives['C' - 'A'] = dir.path().string() + "/";
+  const DosFileSystem files("/nonexistent", drives);
+  const std::string base = dir.path().string();
+
+  EXPECT_EQ(files.Resolve("C:\\BBS\\MWORK\\MCONF.DAT"), base + "/bbs/MWORK/MCONF.DAT");
+  EXPECT_EQ(files.Resolve("c:\\bbs\\"), base + "/bbs/");
+  EXPECT_EQ(files.Resolve("C:OUT.TXT"), base + "/OUT.TXT");
+  EXPECT_TRUE(RaisesFatal([&] { files.Resolve("D:\\BBS\\X"); }, ErrorCode::kPathNotFound));
+  EXPECT_TRUE(RaisesFatal([&] { files.Resolve("D:X"); }, ErrorCode::kDeviceUnavailable));
+}
+
+}  // namespace
+}  // namespace plux

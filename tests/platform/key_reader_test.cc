@@ -1,0 +1,58 @@
+#include "platform/key_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace plux {
+namespace {
+
+// Bytes as if they had all been typed already.
+class ScriptedBytes : public KeyByteSource {
+ public:
+  explicit ScriptedBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+  int Next() override {
+    return at_ < bytes_.size() ? static_cast<unsigned char>(bytes_[at_++]) : -1;
+  }
+  int NextWithin(int) override { return Next(); }
+
+ private:
+  std::string bytes_;
+  size_t at_ = 0;
+};
+
+// Keys as text: a character as itself, a key without one as "#", the end "$".
+std::string Keys(const std::string& bytes) {
+  ScriptedBytes source(bytes);
+  std::string keys;
+  for (;;) {
+    const Key key = ReadKey(source);
+    if (key.kind == Key::Kind::kEndOfInput) return keys + "$";
+    keys += key.kind == Key::Kind::kCharacter ? key.character : '#';
+  }
+}
+
+TEST(KeyReaderTest, EscapeSequencesAreOneKeyWithoutCharacter) {
+  const struct {
+    const char* bytes;
+    const char* keys;
+  } cases[] = {
+      {"p", "p$"},
+      {"\x1bOP", "#$"},       // F1 is not P
+      {"\x1bOS", "#$"},       // F4 is not S
+      {"\x1bOF", "#$"},       // End is not F
+      {"\x1b[F", "#$"},       // End, the other way
+      {"\x1b[15~s", "#s$"},   // F5, a multi-digit key, then s
+      {"\x1b[1;5Pf", "#f$"},  // Ctrl-F1 with parameters
+      {"\x1b[[A", "#$"},      // Linux console F1
+      {"\x1b", "#$"},         // a lone ESC
+      {"\x1bp", "#$"},        // Alt-p
+      {"\r", "\r$"},          // Enter is a key with a character
+      {"", "$"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << "bytes " << c.bytes + 1;
+}
+
+}  // namespace
+}  // namespace plux

@@ -1,0 +1,197 @@
+#include "support/run_plux.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace plux::testing {
+namespace {
+
+// The environment of this process with `additions` set (an empty value
+// removes the variable).
+std::vector<std::string> MergedEnvironment(const Environment& additions) {
+  std::map<std::string, std::string> merged;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text(*entry);
+    const size_t equals = text.find('=');
+    if (equals != std::string::npos) merged[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  for (const auto& [name, value] : additions) {
+    if (value.empty()) {
+      merged.erase(name);
+    } else {
+      merged[name] = value;
+    }
+  }
+  std::vector<std::string> result;
+  for (const auto& [name, value] : merged) result.push_back(name + "=" + value);
+  return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> result;
+  for (std::string& text : texts) result.push_back(text.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+// In the child: enter `dir` and become plux; never returns.
+[[noreturn]] void ExecPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                           const Environment& environment) {
+  std::vector<std::string> argv_texts{PLUX_BINARY};
+  argv_texts.insert(argv_texts.end(), args.begin(), args.end());
+  std::vector<std::string> env_texts = MergedEnvironment(environment);
+  auto argv = Pointers(argv_texts);
+  auto envp = Pointers(env_texts);
+  if (chdir(dir.c_str()) != 0) _exit(126);
+  execve(PLUX_BINARY, argv.data(), envp.data());
+  _exit(127);
+}
+
+int WaitStatus(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  }
+  return status;
+}
+
+}  // namespace
+
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+int TermSignal(int status) { return WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
+
+RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                  const std::string& input, const Environment& environment) {
+  int to_child[2];
+  int from_child[2];
+  if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    dup2(to_child[0], STDIN_FILENO);
+    dup2(from_child[1], STDOUT_FILENO);
+    dup2(from_child[1], STDERR_FILENO);
+    close(to_child[0]);
+    close(to_child[1]);
+    close(from_child[0]);
+    close(from_child[1]);
+    ExecPlux(dir, args, environment);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  // The input is small; a full pipe buffer cannot hold the writer up long.
+  std::thread writer([fd = to_child[1], input] {
+    signal(SIGPIPE, SIG_IGN);
+    size_t done = 0;
+    while (done < input.size()) {
+      const ssize_t n = write(fd, input.data() + done, input.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    close(fd);
+  });
+  RunResult result;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(from_child[0], buffer, sizeof buffer);
+    if (n > 0) {
+      result.output.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(from_child[0]);
+  writer.join();
+  const int status = WaitStatus(pid);
+  result.exit_code = ExitCode(status);
+  result.signal_number = TermSignal(status);
+  return result;
+}
+
+PtyRun::PtyRun(const std::filesystem::path& dir, const std::vector<std::string>& args,
+               const Environment& environment) {
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) ExecPlux(dir, args, environment);
+}
+
+PtyRun::~PtyRun() {
+  if (status_ == -1 && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    WaitStatus(pid_);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+void PtyRun::ReadAvailable(int timeout_ms) {
+  struct pollfd wanted {
+    master_, POLLIN, 0
+  };
+  if (poll(&wanted, 1, timeout_ms) <= 0) return;
+  char buffer[4096];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n > 0) output_.append(buffer, static_cast<size_t>(n));
+}
+
+bool PtyRun::WaitFor(const std::string& text, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const size_t found = output_.find(text, matched_);
+    if (found != std::string::npos) {
+      matched_ = found + text.size();
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    ReadAvailable(50);
+  }
+}
+
+void PtyRun::Send(const std::string& keys) {
+  if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    throw std::runtime_error("cannot type on the pseudo-terminal");
+  }
+}
+
+int PtyRun::WaitForExit(std::chrono::milliseconds timeout, const std::string& keep_sending) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto next_send = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      status_ = status;
+      for (int i = 0; i < 20; ++i) ReadAvailable(10);
+      return status;
+    }
+    if (!keep_sending.empty() && std::chrono::steady_clock::now() >= next_send) {
+      Send(keep_sending);
+      next_send = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    }
+    ReadAvailable(20);
+  }
+  throw std::runtime_error("plux did not end in time; output so far:\n" + output_);
+}
+
+void PtyRun::SendSignal(int signal_number) { kill(pid_, signal_number); }
+
+struct termios PtyRun::Mode() const {
+  struct termios mode {};
+  tcgetattr(master_, &mode);
+  return mode;
+}
+
+}  // namespace plux::testing

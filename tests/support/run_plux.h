@@ -1,0 +1,70 @@
+// Runs the built plux binary as a user would: in a given directory, with given
+// arguments, environment additions and standard input, either on pipes or on
+// a pseudo-terminal driven key by key.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plux::testing {
+
+using Environment = std::map<std::string, std::string>;
+
+// How a run on pipes ended and what it printed on standard output.
+struct RunResult {
+  int exit_code = -1;     // -1 when it died of a signal
+  int signal_number = 0;  // the signal that ended it, or 0
+  std::string output;     // standard output and standard error
+};
+
+// Runs plux with stdin from `input` (closed after it) and stdout on a pipe.
+RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                  const std::string& input = "", const Environment& environment = {});
+
+// plux on a pseudo-terminal of 80 columns and 25 rows.
+class PtyRun {
+ public:
+  PtyRun(const std::filesystem::path& dir, const std::vector<std::string>& args,
+         const Environment& environment = {});
+  ~PtyRun();
+  PtyRun(const PtyRun&) = delete;
+  PtyRun& operator=(const PtyRun&) = delete;
+
+  // Reads output until `text` has appeared after the previous match; false
+  // when it does not appear in time.
+  bool WaitFor(const std::string& text,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  void Send(const std::string& keys);
+  // Sends `key` every 300 ms until the program ends; returns the exit status.
+  // Reads the rest of the output meanwhile.
+  int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                  const std::string& keep_sending = "");
+  void SendSignal(int signal_number);
+
+  // Everything the program wrote to the terminal so far.
+  const std::string& output() const { return output_; }
+  // The terminal's current settings.
+  struct termios Mode() const;
+
+ private:
+  void ReadAvailable(int timeout_ms);
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string output_;
+  size_t matched_ = 0;
+  int status_ = -1;
+};
+
+// The exit code in a wait status, or -1 after a signal.
+int ExitCode(int status);
+// The ending signal in a wait status, or 0.
+int TermSignal(int status);
+
+}  // namespace plux::testing
