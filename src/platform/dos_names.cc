@@ -133,7 +133,7 @@ std::string DosFileSystem::Resolve(std::string_view dos_name) const {
     }
     path = std::move(candidate);
   }
-  if (path.empty()) path = "/";
+  if (path.empty()) path.assign(1, '/');
   return path;
 }
 

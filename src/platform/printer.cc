@@ -29,7 +29,7 @@ std::optional<std::string> FindOnPath(const std::string& name) {
   while (true) {
     const size_t colon = dirs.find(':');
     std::string dir(dirs.substr(0, colon));
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir.assign(1, '.');  // an empty entry is the current directory
     const std::string candidate = dir + "/" + name;
     struct stat info;
     if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&

@@ -12,18 +12,20 @@ NodeAddress DecodeAddress(const char* bytes) {
 }
 
 std::string FormatAddress(const NodeAddress& address) {
-  char text[32];
-  char* end = text + sizeof text;
-  char* at = text;
-  const auto put = [&](int16_t value, char separator) {
-    at = std::to_chars(at, end, value).ptr;
-    if (separator != '\0') *at++ = separator;
+  std::string text;
+  text.reserve(27);
+  const auto append = [&text](int16_t value) {
+    char digits[8];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
   };
-  put(address.zone, ':');
-  put(address.net, '/');
-  put(address.node, '.');
-  put(address.point, '\0');
-  return std::string(text, at);
+  append(address.zone);
+  text += ':';
+  append(address.net);
+  text += '/';
+  append(address.node);
+  text += '.';
+  append(address.point);
+  return text;
 }
 
 }  // namespace plux

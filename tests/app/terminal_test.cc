@@ -75,8 +75,10 @@ TEST(TerminalTest, HelpScreenThenFileNameTyped) {
 }
 
 TEST(TerminalTest, ScreenReportPausesAtEachBreak) {
-  ConfigDir config;
-  PtyRun run(config.dir.path(), {});
+  TestDir dir;
+  std::filesystem::copy(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample", dir.path(),
+                        std::filesystem::copy_options::recursive);
+  PtyRun run(dir.path(), {});
   ASSERT_TRUE(run.WaitFor("[F]ile         "));
   run.Send("s");
   const std::string erase = std::string(28, '\b') + std::string(28, ' ') + std::string(28, '\b');
@@ -89,7 +91,8 @@ TEST(TerminalTest, ScreenReportPausesAtEachBreak) {
   const int status = run.WaitForExit();
   EXPECT_EQ(ExitCode(status), 0);
   const std::string& out = run.output();
-  EXPECT_EQ(out.substr(out.rfind("Uplink Configuration")), "Uplink Configuration\r\n\x1b[0m");
+  EXPECT_EQ(out.substr(out.rfind("Origin Address")), "Origin Address......: 21:1/100.0\r\n\x1b[0m");
+  EXPECT_NE(out.find("Sysop Name..........: Ann J\u00F6rgensen\r\n"), std::string::npos);
   EXPECT_NE(out.find(kGreen + "\x1b[2J\x1b[HSystem Configuration\r\n"), std::string::npos);
   ExpectTerminalRestored(run);
 }

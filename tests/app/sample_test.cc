@@ -1,0 +1,53 @@
+// The sample configuration in examples/: its generator reproduces it, and its
+// report is byte for byte the committed expected report, read line by line
+// when it was made.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/run_plux.h"
+#include "support/test_dir.h"
+
+namespace plux {
+namespace {
+
+using testing::ReadFile;
+using testing::TestDir;
+
+const std::filesystem::path kSample =
+    std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample";
+const std::filesystem::path kExpectedReport =
+    std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample-report.txt";
+
+// Every file below `dir`, by relative path, with its bytes.
+std::map<std::string, std::string> Contents(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) {
+      files[std::filesystem::relative(entry.path(), dir).string()] = ReadFile(entry.path());
+    }
+  }
+  return files;
+}
+
+TEST(SampleTest, GeneratorWritesTheCommittedSample) {
+  TestDir dir;
+  const std::string command = std::string(PLUX_MAKE_SAMPLE) + " " + dir.path().string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Contents(dir.path()), Contents(kSample));
+}
+
+TEST(SampleTest, ReportMatchesTheExpectedReportAndChangesNothing) {
+  TestDir dir;
+  std::filesystem::copy(kSample, dir.path(), std::filesystem::copy_options::recursive);
+  const auto before = Contents(dir.path());
+  const auto result = testing::RunPlux(dir.path(), {"/dev/stdout"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output, "\nWorking...\n" + ReadFile(kExpectedReport));
+  EXPECT_EQ(Contents(dir.path()), before);
+}
+
+}  // namespace
+}  // namespace plux
