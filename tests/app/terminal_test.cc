@@ -121,19 +121,43 @@ TEST(TerminalTest, FatalErrorWaitsForAKeyAtTheTerminal) {
 }
 
 TEST(TerminalTest, StopSignalsRestoreTheTerminal) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  const struct {
+    int signal_number;
+    std::vector<std::string> args;
+    std::string waiting_at;
+  } cases[] = {
+      {SIGINT, {}, "[F]ile         "},  // Ctrl-C at the target question
+      {SIGINT, {"SCRN:"}, "Press any key to continue..."},
+      {SIGTERM, {"SCRN:"}, "Press any key to continue..."},
+      {SIGHUP, {"SCRN:"}, "Press any key to continue..."},
+  };
+  for (const auto& c : cases) {
     ConfigDir config;
-    PtyRun run(config.dir.path(), {"SCRN:"});
-    ASSERT_TRUE(run.WaitFor("Press any key to continue..."));
-    if (signal_number == SIGINT) {
+    PtyRun run(config.dir.path(), c.args);
+    ASSERT_TRUE(run.WaitFor(c.waiting_at));
+    if (c.signal_number == SIGINT) {
       run.Send("\x03");  // Ctrl-C still works in key mode
     } else {
-      run.SendSignal(signal_number);
+      run.SendSignal(c.signal_number);
     }
     const int status = run.WaitForExit();
-    EXPECT_EQ(TermSignal(status), signal_number);
+    EXPECT_EQ(TermSignal(status), c.signal_number) << c.waiting_at;
     ExpectTerminalRestored(run);
   }
+}
+
+TEST(TerminalTest, NoColorLeavesColoursOut) {
+  ConfigDir config;
+  PtyRun run(config.dir.path(), {}, {{"NO_COLOR", "1"}});
+  ASSERT_TRUE(run.WaitFor("[F]ile         "));
+  run.Send("s");
+  EXPECT_EQ(ExitCode(run.WaitForExit(std::chrono::seconds(10), " ")), 0);
+  const std::string& out = run.output();
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    const size_t end = out.find_first_not_of("0123456789;", at + 2);
+    EXPECT_NE(out[end], 'm') << "a colour code at " << at;
+  }
+  EXPECT_NE(run.output().find("\x1b[2J"), std::string::npos);  // the screen is still cleared
 }
 
 TEST(TerminalTest, TerminalNamedAsFileGetsNoRawBytes) {
