@@ -1,5 +1,7 @@
 #include "app/command_tail.h"
 
+#include "platform/ascii.h"
+
 namespace plux {
 
 std::string CommandTail(int argc, const char* const* argv) {
@@ -14,11 +16,7 @@ std::string CommandTail(int argc, const char* const* argv) {
 std::string TargetNameFromTail(std::string_view tail) {
   // Only blanks are skipped; a tab is part of the name.
   const size_t start = tail.find_first_not_of(' ');
-  std::string name(start == std::string_view::npos ? std::string_view() : tail.substr(start));
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
+  return AsciiUpper(start == std::string_view::npos ? std::string_view() : tail.substr(start));
 }
 
 }  // namespace plux

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/fatal_error.h"
+#include "platform/ascii.h"
 
 namespace plux {
 namespace {
@@ -42,8 +43,6 @@ void WriteRow(Screen& screen, const HelpRow& row) {
   screen.EndLine();
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 void ShowHelpScreen(Screen& screen) {
@@ -64,7 +63,7 @@ std::string AskForTarget(Console& console) {
     const Key key = console.WaitKey();
     if (key.kind == Key::Kind::kEndOfInput) RaiseFatal(ErrorCode::kInputPastEndOfFile);
     if (key.kind != Key::Kind::kCharacter) continue;
-    switch (Upper(key.character)) {
+    switch (AsciiUpper(key.character)) {
       case 'P':
         return "PRN:";
       case 'S':

@@ -6,6 +6,7 @@
 #include "console/fatal_error.h"
 #include "console/screen.h"
 #include "console/stream_output.h"
+#include "platform/ascii.h"
 #include "platform/posix_io.h"
 #include "platform/printer.h"
 
@@ -16,19 +17,9 @@ constexpr std::string_view kSeparator =
     "--------------------------------------------------------------------------";
 static_assert(kSeparator.size() == 74);
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (AsciiUpper(text[i]) != prefix[i]) return false;
-  }
-  return true;
-}
-
 bool IsNullDeviceName(std::string_view name) {
   return (name.size() == 3 || (name.size() == 4 && name[3] == ':')) &&
-         StartsWithIgnoringCase(name, "NUL");
+         StartsWithIgnoringAsciiCase(name, "NUL");
 }
 
 }  // namespace
@@ -45,7 +36,7 @@ ReportTarget::ReportTarget(std::string target_name, Console* console,
 std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, Console& console,
                                                  const DosFileSystem& files) {
   const std::string name(target_name);
-  if (StartsWithIgnoringCase(target_name, "SCRN:")) {
+  if (StartsWithIgnoringAsciiCase(target_name, "SCRN:")) {
     return std::unique_ptr<ReportTarget>(
         new ReportTarget(name, &console, nullptr, nullptr, &console.screen()));
   }

@@ -7,21 +7,10 @@
 #include <vector>
 
 #include "console/fatal_error.h"
+#include "platform/ascii.h"
 
 namespace plux {
 namespace {
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
 
 bool HasDrive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' && IsAsciiLetter(name[0]);

@@ -12,14 +12,13 @@
 #include <string>
 
 #include "console/fatal_error.h"
+#include "platform/ascii.h"
 #include "platform/posix_io.h"
 
 extern char** environ;
 
 namespace plux {
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The first executable `name` in the directories of PATH.
 std::optional<std::string> FindOnPath(const std::string& name) {
@@ -78,8 +77,7 @@ class PrinterSink : public ByteSink {
 }  // namespace
 
 bool IsPrinterName(std::string_view name) {
-  std::string upper;
-  for (char c : name) upper += AsciiUpper(c);
+  std::string upper = AsciiUpper(name);
   if (!upper.empty() && upper.back() == ':') upper.pop_back();
   return upper == "PRN" || upper == "LPT1" || upper == "LPT2" || upper == "LPT3";
 }
