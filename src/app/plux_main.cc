@@ -70,24 +70,14 @@ void EndWithFatalError(const FatalError& error, Console& console, ReportTarget* 
 
 }  // namespace
 
-int PluxMain(int argc, const char* const* argv) {
-  InstallSignalHandlers();
-  Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
-  FdSink console_output(STDOUT_FILENO, false);
-  FdKeySource keys(STDIN_FILENO);
-  const bool on_terminal = terminal.output_is_terminal();
-  Console console(terminal, console_output, keys,
-                  ScreenStyle{on_terminal, on_terminal && ColoursWanted(), terminal.Rows()});
+int RunPlux(std::string_view command_tail, Console& console, ByteSink& console_output,
+            const DosFileSystem& files) {
   Screen& screen = console.screen();
-  const DosFileSystem files = DosFileSystem::FromEnvironment();
   std::unique_ptr<ReportTarget> report;
   int status = 0;
-
-  // Keys typed while the report is written wait for the next pause, unechoed.
-  terminal.EnterKeyMode();
   try {
     try {
-      std::string target_name = TargetNameFromTail(CommandTail(argc, argv));
+      std::string target_name = TargetNameFromTail(command_tail);
       if (target_name.empty()) target_name = AskForTarget(console);
       ConsoleNotice(screen, target_name);
       report = ReportTarget::Open(target_name, console, files);
@@ -99,19 +89,38 @@ int PluxMain(int argc, const char* const* argv) {
       EndWithFatalError(error, console, report.get());
       status = 1;
     }
-  } catch (const Interrupted& stop) {
+  } catch (const Interrupted&) {
     console_output.IgnoreErrors();
     if (report) report->CloseQuietly();
     screen.ResetColours();
     screen.Flush();
-    terminal.Restore();
-    DieOfSignal(stop.signal_number);
+    throw;
   }
   console_output.IgnoreErrors();
   screen.ResetColours();
   screen.Flush();
-  terminal.Restore();
   return status;
+}
+
+int PluxMain(int argc, const char* const* argv) {
+  InstallSignalHandlers();
+  Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+  FdSink console_output(SystemIo(), STDOUT_FILENO, false);
+  FdKeySource keys(SystemIo(), STDIN_FILENO);
+  const bool on_terminal = terminal.output_is_terminal();
+  Console console(terminal, console_output, keys,
+                  ScreenStyle{on_terminal, on_terminal && ColoursWanted(), terminal.Rows()});
+  // Keys typed while the report is written wait for the next pause, unechoed.
+  terminal.EnterKeyMode();
+  try {
+    const int status =
+        RunPlux(CommandTail(argc, argv), console, console_output, DosFileSystem::FromEnvironment());
+    terminal.Restore();
+    return status;
+  } catch (const Interrupted& stop) {
+    terminal.Restore();
+    DieOfSignal(stop.signal_number);
+  }
 }
 
 }  // namespace plux

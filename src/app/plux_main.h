@@ -3,10 +3,23 @@
 // stop signal ends it, with the terminal always left as it was found.
 #pragma once
 
+#include <string_view>
+
+#include "console/console.h"
+#include "platform/dos_names.h"
+#include "platform/fd_sink.h"
+
 namespace plux {
 
-// Runs plux on standard input and output. Returns 0 after a complete report
-// and 1 after a fatal error; a stop signal ends the process with that signal.
+// One run on the given console (whose screen writes to `console_output`) and
+// files. Returns 0 after a complete report and 1 after a fatal error, whose
+// message is then on the console. A stop signal closes the report with what
+// it has and leaves as Interrupted.
+int RunPlux(std::string_view command_tail, Console& console, ByteSink& console_output,
+            const DosFileSystem& files);
+
+// Runs plux on standard input and output. A stop signal ends the process
+// with that signal.
 int PluxMain(int argc, const char* const* argv);
 
 }  // namespace plux

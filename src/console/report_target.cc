@@ -40,13 +40,13 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
     return std::unique_ptr<ReportTarget>(
         new ReportTarget(name, &console, nullptr, nullptr, &console.screen()));
   }
-  if (IsPrinterName(target_name)) return ForSink(name, OpenPrinter());
+  if (IsPrinterName(target_name)) return ForSink(name, OpenPrinter(files.io()));
   if (IsNullDeviceName(target_name)) return ForSink(name, std::make_unique<NullSink>());
 
   const std::string path = files.Resolve(target_name);
-  const int fd = SysOpen(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
+  const int fd = files.io().Open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) RaiseFatal(OpenErrorCode(-fd));
-  auto sink = std::make_unique<FdSink>(fd, true);
+  auto sink = std::make_unique<FdSink>(files.io(), fd, true);
   if (isatty(fd) == 1) {
     // A terminal named as a file (/dev/tty, /dev/stdout): draw the report as
     // the screen does, so that no byte of it reaches the terminal raw.

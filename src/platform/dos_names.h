@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix_io.h"
+
 namespace plux {
 
 // Ends the run when `name` breaks the DOS naming rules: "Bad file name or
@@ -22,9 +24,10 @@ class DosFileSystem {
   // Directory roots for drives A: to Z:; a drive without one does not exist.
   using DriveRoots = std::array<std::optional<std::string>, 26>;
 
-  // `base_dir` stands for the current directory of relative names.
-  DosFileSystem(std::string base_dir, DriveRoots drives)
-      : base_dir_(std::move(base_dir)), drives_(std::move(drives)) {}
+  // `base_dir` stands for the current directory of relative names; files
+  // are opened, read and written through `io`.
+  DosFileSystem(std::string base_dir, DriveRoots drives, Io& io = SystemIo())
+      : base_dir_(std::move(base_dir)), drives_(std::move(drives)), io_(&io) {}
 
   // The current directory and the PLUX_DRIVE_A to PLUX_DRIVE_Z variables.
   static DosFileSystem FromEnvironment();
@@ -35,9 +38,12 @@ class DosFileSystem {
   // so that a file to be created gets the name as given.
   std::string Resolve(std::string_view dos_name) const;
 
+  Io& io() const { return *io_; }
+
  private:
   std::string base_dir_;
   DriveRoots drives_;
+  Io* io_;
 };
 
 }  // namespace plux

@@ -6,9 +6,16 @@
 namespace plux {
 
 void FdSink::Write(std::string_view bytes) {
-  if (fd_ < 0) return;
-  const int result = SysWriteAll(fd_, bytes.data(), bytes.size());
-  if (result < 0 && !ignore_errors_) RaiseFatal(WriteErrorCode(-result));
+  // After a write that failed or was interrupted part-way nothing more is
+  // written, so that the output always holds a prefix of what was sent.
+  if (fd_ < 0 || broken_) return;
+  broken_ = true;
+  const int result = WriteAll(io_, fd_, bytes.data(), bytes.size());
+  if (result < 0) {
+    if (!ignore_errors_) RaiseFatal(WriteErrorCode(-result));
+    return;
+  }
+  broken_ = false;
 }
 
 void FdSink::Close() {
@@ -18,7 +25,7 @@ void FdSink::Close() {
   }
   const int fd = fd_;
   fd_ = -1;
-  const int result = SysClose(fd);
+  const int result = io_.Close(fd);
   if (result < 0 && !ignore_errors_) RaiseFatal(WriteErrorCode(-result));
 }
 

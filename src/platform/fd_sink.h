@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix_io.h"
+
 namespace plux {
 
 // Takes output bytes; Write and Close raise a fatal error on failure.
@@ -16,12 +18,14 @@ class ByteSink {
   virtual void Close() = 0;
   // Finishes the output while the run is already failing: errors are ignored.
   virtual void CloseQuietly() = 0;
+  // From now on write errors are ignored (used while reporting a fatal error).
+  virtual void IgnoreErrors() {}
 };
 
 // A sink on a file descriptor, optionally owning (and so closing) it.
 class FdSink : public ByteSink {
  public:
-  FdSink(int fd, bool owns_fd) : fd_(fd), owns_fd_(owns_fd) {}
+  FdSink(Io& io, int fd, bool owns_fd) : io_(io), fd_(fd), owns_fd_(owns_fd) {}
   ~FdSink() override { CloseQuietly(); }
   FdSink(const FdSink&) = delete;
   FdSink& operator=(const FdSink&) = delete;
@@ -30,13 +34,14 @@ class FdSink : public ByteSink {
   void Close() override;
   void CloseQuietly() override;
 
-  // From now on write errors are ignored (used while reporting a fatal error).
-  void IgnoreErrors() { ignore_errors_ = true; }
+  void IgnoreErrors() override { ignore_errors_ = true; }
 
  private:
+  Io& io_;
   int fd_;
   bool owns_fd_;
   bool ignore_errors_ = false;
+  bool broken_ = false;
 };
 
 // Keeps every byte in memory; for tests and in-memory runs.

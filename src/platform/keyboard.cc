@@ -13,7 +13,7 @@ namespace plux {
 int FdKeySource::Next() {
   if (ended_) return -1;
   unsigned char byte = 0;
-  const ssize_t got = SysRead(fd_, &byte, 1);
+  const ssize_t got = io_.Read(fd_, &byte, 1);
   if (got == 1) return byte;
   if (got < 0 && got != -EIO) RaiseFatal(ReadErrorCode(static_cast<int>(-got)));
   ended_ = true;  // end of input, or a terminal that has gone away (EIO)

@@ -3,17 +3,19 @@
 #pragma once
 
 #include "platform/key_reader.h"
+#include "platform/posix_io.h"
 
 namespace plux {
 
 // Reads key bytes one at a time from a descriptor; -1 once it has ended.
 class FdKeySource : public KeyByteSource {
  public:
-  explicit FdKeySource(int fd) : fd_(fd) {}
+  FdKeySource(Io& io, int fd) : io_(io), fd_(fd) {}
   int Next() override;
   int NextWithin(int milliseconds) override;
 
  private:
+  Io& io_;
   int fd_;
   bool ended_ = false;
 };

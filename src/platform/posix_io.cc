@@ -21,33 +21,38 @@ auto Retrying(Call call) {
   }
 }
 
+// The POSIX calls themselves.
+class SystemCalls : public Io {
+ public:
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    return Retrying([&] { return ::open(path.c_str(), flags, mode); });
+  }
+  ssize_t Read(int fd, void* buffer, size_t size) override {
+    return Retrying([&] { return ::read(fd, buffer, size); });
+  }
+  ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
+    return Retrying([&] { return ::pread(fd, buffer, size, offset); });
+  }
+  ssize_t Write(int fd, const void* buffer, size_t size) override {
+    return Retrying([&] { return ::write(fd, buffer, size); });
+  }
+  int Close(int fd) override {
+    // close() is not retried: after EINTR the descriptor is gone on Linux.
+    if (::close(fd) == 0 || errno == EINTR) return 0;
+    return -errno;
+  }
+};
+
 }  // namespace
 
-int SysOpen(const std::string& path, int flags, mode_t mode) {
-  return Retrying([&] { return ::open(path.c_str(), flags, mode); });
+Io& SystemIo() {
+  static SystemCalls calls;
+  return calls;
 }
 
-ssize_t SysRead(int fd, void* buffer, size_t size) {
-  return Retrying([&] { return ::read(fd, buffer, size); });
-}
-
-ssize_t SysPread(int fd, void* buffer, size_t size, off_t offset) {
-  return Retrying([&] { return ::pread(fd, buffer, size, offset); });
-}
-
-ssize_t SysWrite(int fd, const void* buffer, size_t size) {
-  return Retrying([&] { return ::write(fd, buffer, size); });
-}
-
-int SysClose(int fd) {
-  // close() is not retried: after EINTR the descriptor is gone on Linux.
-  if (::close(fd) == 0 || errno == EINTR) return 0;
-  return -errno;
-}
-
-int SysWriteAll(int fd, const char* data, size_t size) {
+int WriteAll(Io& io, int fd, const char* data, size_t size) {
   while (size > 0) {
-    const ssize_t written = SysWrite(fd, data, size);
+    const ssize_t written = io.Write(fd, data, size);
     if (written < 0) return static_cast<int>(written);
     if (written == 0) return -EIO;
     data += written;

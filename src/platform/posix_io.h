@@ -1,6 +1,7 @@
-// The POSIX calls through which every file, pipe and terminal byte passes, and
-// the mapping of their errno values onto the run's error codes. Calls retry
-// after EINTR unless a stop signal arrived; failures come back as -errno.
+// The seam through which every file, pipe and terminal byte passes: open,
+// read, write and close. The system's calls retry after EINTR unless a stop
+// signal arrived; failures come back as -errno. Tests put an Io of their own
+// in its place to make any single operation fail.
 #pragma once
 
 #include <sys/types.h>
@@ -12,14 +13,22 @@
 
 namespace plux {
 
-int SysOpen(const std::string& path, int flags, mode_t mode = 0);
-ssize_t SysRead(int fd, void* buffer, size_t size);
-ssize_t SysPread(int fd, void* buffer, size_t size, off_t offset);
-ssize_t SysWrite(int fd, const void* buffer, size_t size);
-int SysClose(int fd);
+// File operations; each returns its POSIX result, or -errno on failure.
+class Io {
+ public:
+  virtual ~Io() = default;
+  virtual int Open(const std::string& path, int flags, mode_t mode) = 0;
+  virtual ssize_t Read(int fd, void* buffer, size_t size) = 0;
+  virtual ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) = 0;
+  virtual ssize_t Write(int fd, const void* buffer, size_t size) = 0;
+  virtual int Close(int fd) = 0;
+};
+
+// The operating system's calls.
+Io& SystemIo();
 
 // Writes all of `size` bytes; returns 0 or -errno.
-int SysWriteAll(int fd, const char* data, size_t size);
+int WriteAll(Io& io, int fd, const char* data, size_t size);
 
 // What an errno means when opening, reading or writing a file.
 ErrorCode OpenErrorCode(int error);

@@ -43,7 +43,7 @@ std::optional<std::string> FindOnPath(const std::string& name) {
 // The write end of a pipe into a running `lp`.
 class PrinterSink : public ByteSink {
  public:
-  PrinterSink(int fd, pid_t pid) : pipe_(fd, true), pid_(pid) {}
+  PrinterSink(Io& io, int fd, pid_t pid) : pipe_(io, fd, true), pid_(pid) {}
   ~PrinterSink() override { CloseQuietly(); }
 
   void Write(std::string_view bytes) override {
@@ -82,7 +82,7 @@ bool IsPrinterName(std::string_view name) {
   return upper == "PRN" || upper == "LPT1" || upper == "LPT2" || upper == "LPT3";
 }
 
-std::unique_ptr<ByteSink> OpenPrinter() {
+std::unique_ptr<ByteSink> OpenPrinter(Io& io) {
   const auto lp = FindOnPath("lp");
   if (!lp) RaiseFatal(ErrorCode::kDeviceUnavailable);
 
@@ -101,7 +101,7 @@ std::unique_ptr<ByteSink> OpenPrinter() {
     close(ends[1]);
     RaiseFatal(ErrorCode::kDeviceUnavailable);
   }
-  return std::make_unique<PrinterSink>(ends[1], pid);
+  return std::make_unique<PrinterSink>(io, ends[1], pid);
 }
 
 }  // namespace plux

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/fd_sink.h"
+#include "platform/posix_io.h"
 
 namespace plux {
 
@@ -16,6 +17,6 @@ bool IsPrinterName(std::string_view name);
 
 // Starts `lp`. "Device unavailable" when there is none on PATH; a failing or
 // vanishing `lp` gives "Device I/O error" on a write or at Close.
-std::unique_ptr<ByteSink> OpenPrinter();
+std::unique_ptr<ByteSink> OpenPrinter(Io& io);
 
 }  // namespace plux

@@ -12,15 +12,15 @@
 
 namespace plux {
 
-ConfigFile::ConfigFile(std::string_view dos_name, const DosFileSystem& files) {
+ConfigFile::ConfigFile(std::string_view dos_name, const DosFileSystem& files) : io_(files.io()) {
   const std::string path = files.Resolve(dos_name);
   // Read-only is all this program needs: it never writes a configuration file.
   // O_NONBLOCK keeps a FIFO in the file's place from hanging the open.
-  int fd = SysOpen(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = io_.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd == -ENOENT) {
     // A missing file is created empty and left behind; a missing directory
     // still fails with ENOENT below.
-    fd = SysOpen(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    fd = io_.Open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
   }
   if (fd < 0) RaiseFatal(OpenErrorCode(-fd));
   fd_ = fd;
@@ -31,18 +31,25 @@ ConfigFile::ConfigFile(std::string_view dos_name, const DosFileSystem& files) {
   window_.resize(kWindowSize);
 }
 
+ConfigFile::~ConfigFile() {
+  // Reached without Close only when the run is already ending.
+  if (fd_ >= 0) io_.Close(fd_);
+}
+
 void ConfigFile::Close() {
   if (fd_ < 0) return;
-  SysClose(fd_);  // nothing was written, so closing cannot lose anything
+  const int result = io_.Close(fd_);
   fd_ = -1;
+  if (result < 0) RaiseFatal(ReadErrorCode(-result));
 }
 
 void ConfigFile::FillWindow(uint64_t offset) {
   window_start_ = offset;
   window_length_ = 0;
   while (window_length_ < kWindowSize && window_start_ + window_length_ < length_) {
-    const ssize_t got = SysPread(fd_, window_.data() + window_length_, kWindowSize - window_length_,
-                                 static_cast<off_t>(window_start_ + window_length_));
+    const ssize_t got =
+        io_.Pread(fd_, window_.data() + window_length_, kWindowSize - window_length_,
+                  static_cast<off_t>(window_start_ + window_length_));
     if (got < 0) RaiseFatal(ReadErrorCode(static_cast<int>(-got)));
     if (got == 0) break;  // the file is shorter than it was: the rest reads as NUL
     window_length_ += static_cast<size_t>(got);

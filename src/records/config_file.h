@@ -18,11 +18,11 @@ class ConfigFile {
  public:
   // Opens `dos_name` through `files`; failures end the run.
   ConfigFile(std::string_view dos_name, const DosFileSystem& files);
-  ~ConfigFile() { Close(); }
+  ~ConfigFile();
   ConfigFile(const ConfigFile&) = delete;
   ConfigFile& operator=(const ConfigFile&) = delete;
 
-  // Closing when already closed does nothing.
+  // Closing when already closed does nothing; a failing close ends the run.
   void Close();
 
   uint64_t Length() const { return length_; }
@@ -53,6 +53,7 @@ class ConfigFile {
   void FillWindow(uint64_t offset);
 
   static constexpr size_t kWindowSize = 64 * 1024;
+  Io& io_;
   int fd_ = -1;
   uint64_t length_ = 0;
   std::vector<char> window_;
