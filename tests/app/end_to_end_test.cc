@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/config_builder.h"
 #include "support/run_plux.h"
 #include "support/test_dir.h"
 
@@ -14,6 +15,7 @@ namespace plux {
 namespace {
 
 using testing::ReadFile;
+using testing::RunOptions;
 using testing::RunPlux;
 using testing::TestDir;
 using testing::WriteFile;
@@ -135,11 +137,23 @@ TEST(EndToEndTest, MissingConferenceDirectoryKeepsTheReportSoFar) {
 }
 
 TEST(EndToEndTest, ReadOnlyReportFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write to read-only files";
   ConfigDir config;
+  // Root may write to read-only files: as root, the run is made as nobody, who
+  // may read the configuration but not write the report.
+  for (const char* name :
+       {"corvane.dat", "echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
+    WriteFile(config.dir / name, "");
+  }
+  chmod(config.dir.path().c_str(), 0777);
+  chmod((config.dir / "MWORK").c_str(), 0777);
   WriteFile(config.dir / "OUT.TXT", "old");
   chmod((config.dir / "OUT.TXT").c_str(), 0444);
-  const auto result = RunPlux(config.dir.path(), {"out.txt"});
+  const auto result = RunPlux(config.dir.path(), {"out.txt"},
+                              RunOptions{.input = "",
+                                         .environment = {},
+                                         .max_open_files = 0,
+                                         .read_output_until = 0,
+                                         .user = 65534});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.output.find("Path/File access error"), std::string::npos);
   EXPECT_EQ(ReadFile(config.dir / "OUT.TXT"), "old");
@@ -182,6 +196,59 @@ TEST(EndToEndTest, PrinterFailures) {
   result = RunPlux(config.dir.path(), {"PRN:"}, "", {{"PATH", "/nonexistent"}});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.output.find("Device unavailable"), std::string::npos) << result.output;
+}
+
+// A configuration whose report is far larger than a pipe holds.
+void WriteLargeConfiguration(const std::filesystem::path& dir) {
+  testing::ConfigBytes record(976);
+  record.Word(2, 100).Text(6, "AREA");
+  for (int k = 0; k < 100; ++k)
+    record.Address(176 + 8 * k, "2:250/" + std::to_string(k + 1) + ".0");
+  testing::ConfigBytes echos;
+  for (int n = 0; n < 500; ++n) echos.Append(record);
+  echos.WriteTo(dir / "echos.dat");
+}
+
+TEST(EndToEndTest, ConfigurationFileThatCannotBeOpened) {
+  ConfigDir config;
+  std::filesystem::create_directory(config.dir / "echos.dat");
+  const auto result = RunPlux(config.dir.path(), {"report.txt"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.output.find("\nPath/File access error in module PLXREP"), std::string::npos);
+  EXPECT_EQ(ReadFile(config.dir / "REPORT.TXT"),
+            kEmptyReport.substr(0, kEmptyReport.find("Echo Configuration") + 20));
+}
+
+TEST(EndToEndTest, TooManyOpenFiles) {
+  ConfigDir config;
+  // Standard input, output and error, and the report: no room for corvane.dat.
+  const auto result = RunPlux(config.dir.path(), {"report.txt"},
+                              RunOptions{.input = "", .environment = {}, .max_open_files = 4});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.output.find("\nToo many files in module PLXREP"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(ReadFile(config.dir / "REPORT.TXT"), "System Configuration\r\n\r\n");
+}
+
+TEST(EndToEndTest, ReaderOfThePipeGoesAway) {
+  ConfigDir config;
+  WriteLargeConfiguration(config.dir.path());
+  // Like plux /dev/stdout | head -1: no death by SIGPIPE, the fatal path instead.
+  const auto result = RunPlux(
+      config.dir.path(), {"/dev/stdout"},
+      RunOptions{.input = "", .environment = {}, .max_open_files = 0, .read_output_until = 1});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.signal_number, 0);
+}
+
+TEST(EndToEndTest, SpoolerThatStopsReading) {
+  ConfigDir config;
+  WriteLargeConfiguration(config.dir.path());
+  FakeSpooler quitter("head -c 100 > /dev/null; exit 0");
+  const auto result = RunPlux(config.dir.path(), {"PRN:"}, "", quitter.Environment());
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.output.find("\nDevice I/O error in module PLXREP"), std::string::npos)
+      << result.output;
 }
 
 }  // namespace

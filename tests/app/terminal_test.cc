@@ -1,8 +1,11 @@
 // The built program on a pseudo-terminal: the help screen and its keys, the
 // paged screen report, the last key after a fatal error, and the terminal
 // left as it was found whatever ends the run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -171,6 +174,41 @@ TEST(TerminalTest, TerminalNamedAsFileGetsNoRawBytes) {
   const std::string& out = run.output();
   EXPECT_NE(out.find("Sysop Name..........: \u2190]0;EVIL\u2190[2J"), std::string::npos) << out;
   EXPECT_EQ(out.find("\x1b]"), std::string::npos);
+}
+
+TEST(TerminalTest, StopSignalDuringAFileReportKeepsAPrefix) {
+  ConfigDir config;
+  testing::ConfigBytes record(976);
+  record.Word(2, 100).Text(6, "AREA");
+  for (int k = 0; k < 100; ++k)
+    record.Address(176 + 8 * k, "2:250/" + std::to_string(k + 1) + ".0");
+  testing::ConfigBytes echos;
+  for (int n = 0; n < 1000; ++n) echos.Append(record);
+  echos.WriteTo(config.dir / "echos.dat");
+  ASSERT_EQ(testing::RunPlux(config.dir.path(), {"full.txt"}).exit_code, 0);
+  const std::string complete = testing::ReadFile(config.dir / "FULL.TXT");
+
+  // The report goes into a FIFO that is read slowly, so the signal finds plux
+  // in the middle of writing it.
+  ASSERT_EQ(mkfifo((config.dir / "REPORT.TXT").c_str(), 0600), 0);
+  PtyRun run(config.dir.path(), {"report.txt"});
+  const int fifo = open((config.dir / "REPORT.TXT").c_str(), O_RDONLY);
+  ASSERT_GE(fifo, 0);
+  std::string received;
+  char buffer[4096];
+  while (received.size() < 100000) {
+    const ssize_t n = read(fifo, buffer, sizeof buffer);
+    ASSERT_GT(n, 0);
+    received.append(buffer, static_cast<size_t>(n));
+  }
+  run.SendSignal(SIGTERM);
+  for (ssize_t n; (n = read(fifo, buffer, sizeof buffer)) > 0;)
+    received.append(buffer, static_cast<size_t>(n));
+  close(fifo);
+  EXPECT_EQ(TermSignal(run.WaitForExit()), SIGTERM);
+  EXPECT_LT(received.size(), complete.size());
+  EXPECT_EQ(received, complete.substr(0, received.size()));
+  ExpectTerminalRestored(run);
 }
 
 }  // namespace

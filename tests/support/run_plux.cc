@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,7 +73,8 @@ int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; 
 int TermSignal(int status) { return WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
 
 RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                  const std::string& input, const Environment& environment) {
+                  const RunOptions& options) {
+  const std::string& input = options.input;
   int to_child[2];
   int from_child[2];
   if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe failed");
@@ -86,7 +88,16 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
     close(to_child[1]);
     close(from_child[0]);
     close(from_child[1]);
-    ExecPlux(dir, args, environment);
+    if (options.max_open_files > 0) {
+      const struct rlimit limit {
+        static_cast<rlim_t>(options.max_open_files), static_cast<rlim_t>(options.max_open_files)
+      };
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (options.user != 0 && geteuid() == 0) {
+      if (setgid(options.user) != 0 || setuid(options.user) != 0) _exit(125);
+    }
+    ExecPlux(dir, args, options.environment);
   }
   close(to_child[0]);
   close(from_child[1]);
@@ -107,6 +118,7 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
     const ssize_t n = read(from_child[0], buffer, sizeof buffer);
     if (n > 0) {
       result.output.append(buffer, static_cast<size_t>(n));
+      if (options.read_output_until > 0 && result.output.size() >= options.read_output_until) break;
     } else if (n == 0 || errno != EINTR) {
       break;
     }

@@ -23,9 +23,22 @@ struct RunResult {
   std::string output;     // standard output and standard error
 };
 
-// Runs plux with stdin from `input` (closed after it) and stdout on a pipe.
+// How to run plux on pipes.
+struct RunOptions {
+  std::string input;             // standard input, closed after it
+  Environment environment;       // additions to this process's environment
+  int max_open_files = 0;        // a lower limit of open files, when not 0
+  size_t read_output_until = 0;  // when not 0, stop reading stdout after this many bytes
+  uid_t user = 0;                // when not 0 and running as root, run as this user
+};
+
 RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                  const std::string& input = "", const Environment& environment = {});
+                  const RunOptions& options);
+
+inline RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                         const std::string& input = "", const Environment& environment = {}) {
+  return RunPlux(dir, args, RunOptions{input, environment});
+}
 
 // plux on a pseudo-terminal of 80 columns and 25 rows.
 class PtyRun {

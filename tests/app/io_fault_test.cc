@@ -1,0 +1,82 @@
+// Every file operation of a complete run failing, one at a time: each such
+// run must end through the fatal path, and the report must hold a prefix of
+// the complete report.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/plux_main.h"
+#include "console/console.h"
+#include "platform/terminal.h"
+#include "support/faulty_io.h"
+#include "support/test_dir.h"
+
+namespace plux {
+namespace {
+
+using testing::FaultyIo;
+using testing::ReadFile;
+using testing::TestDir;
+
+class NoKeys : public KeyByteSource {
+ public:
+  int Next() override { return -1; }
+  int NextWithin(int) override { return -1; }
+};
+
+struct RunOutcome {
+  int status;
+  std::string console;
+  bool fired;
+};
+
+RunOutcome RunWithFault(const std::filesystem::path& dir, int fail_at, int error) {
+  std::filesystem::remove(dir / "REPORT.TXT");
+  FaultyIo io(fail_at, error);
+  Terminal terminal(-1, -1);
+  StringSink console_output;
+  NoKeys keys;
+  Console console(terminal, console_output, keys, ScreenStyle{false, false, 25});
+  const int status =
+      RunPlux("report.txt", console, console_output, DosFileSystem(dir.string(), {}, io));
+  return {status, console_output.bytes(), io.fired()};
+}
+
+TEST(IoFaultTest, EveryFailingOperationEndsThroughTheFatalPath) {
+  TestDir dir;
+  std::filesystem::copy(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample", dir.path(),
+                        std::filesystem::copy_options::recursive);
+  const std::string complete =
+      ReadFile(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample-report.txt");
+  const std::set<std::string> messages = {"Disk-media error", "Device I/O error", "Disk full",
+                                          "Too many files"};
+  for (int error : {EIO, ENOSPC}) {
+    int fail_at = 1;
+    for (;; ++fail_at) {
+      ASSERT_LT(fail_at, 1000) << "the run never completes";
+      const RunOutcome run = RunWithFault(dir.path(), fail_at, error);
+      if (!run.fired) {
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(ReadFile(dir / "REPORT.TXT"), complete);
+        break;
+      }
+      EXPECT_EQ(run.status, 1) << "operation " << fail_at << ": " << run.console;
+      const std::string prefix = "\nWorking...\n\n";
+      ASSERT_EQ(run.console.substr(0, prefix.size()), prefix) << fail_at;
+      const std::string line = run.console.substr(prefix.size());
+      const std::string message = line.substr(0, line.find(" in module PLXREP   at address "));
+      EXPECT_TRUE(messages.count(message)) << "operation " << fail_at << ": " << line;
+      if (std::filesystem::exists(dir / "REPORT.TXT")) {
+        const std::string report = ReadFile(dir / "REPORT.TXT");
+        EXPECT_EQ(report, complete.substr(0, report.size())) << "operation " << fail_at;
+      }
+    }
+    EXPECT_GT(fail_at, 10) << "too few operations counted";
+  }
+}
+
+}  // namespace
+}  // namespace plux
