@@ -55,6 +55,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   auto argv = Pointers(argv_texts);
   auto envp = Pointers(env_texts);
   if (chdir(dir.c_str()) != 0) _exit(126);
+  close_range(3, ~0U, 0);  // nothing of the test's own leaks into plux
   execve(PLUX_BINARY, argv.data(), envp.data());
   _exit(127);
 }
