@@ -61,8 +61,8 @@ std::string FatalError::MessageLine() const {
   return line;
 }
 
-void RaiseFatal(ErrorCode code, std::source_location where) {
-  throw FatalError(code, FileNumber(where.file_name()), static_cast<uint16_t>(where.line()));
+void RaiseFatal(ErrorCode code, const char* file, int line) {
+  throw FatalError(code, FileNumber(file), static_cast<uint16_t>(line));
 }
 
 }  // namespace plux

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -48,7 +47,7 @@ class FatalError {
 
 // Raises the error; the location shown is derived from the caller's source
 // file and line, so each call site has an address of its own.
-[[noreturn]] void RaiseFatal(ErrorCode code,
-                             std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseFatal(ErrorCode code, const char* file = __builtin_FILE(),
+                             int line = __builtin_LINE());
 
 }  // namespace plux
