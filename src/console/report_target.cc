@@ -62,9 +62,11 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
 std::unique_ptr<ReportTarget> ReportTarget::ForSink(std::string_view target_name,
                                                     std::unique_ptr<ByteSink> sink) {
   auto stream = std::make_unique<StreamOutput>(*sink);
-  TextOutput* out = stream.get();
-  return std::unique_ptr<ReportTarget>(
+  StreamOutput* out = stream.get();
+  std::unique_ptr<ReportTarget> target(
       new ReportTarget(std::string(target_name), nullptr, std::move(sink), std::move(stream), out));
+  target->stream_ = out;
+  return target;
 }
 
 void ReportTarget::WriteSeparator() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/stream_output.h"
 #include "console/text_output.h"
 #include "platform/dos_names.h"
 #include "platform/fd_sink.h"
@@ -27,7 +28,14 @@ class ReportTarget {
   static std::unique_ptr<ReportTarget> ForSink(std::string_view target_name,
                                                std::unique_ptr<ByteSink> sink);
 
-  void Write(std::string_view text) { out_->Write(text); }
+  void Write(std::string_view text) {
+    // Files and the printer take the direct, inlined path.
+    if (stream_ != nullptr) {
+      stream_->Write(text);
+    } else {
+      out_->Write(text);
+    }
+  }
   void EndLine() { out_->EndLine(); }
   void TabTo(int column) { out_->TabTo(column); }
 
@@ -53,6 +61,7 @@ class ReportTarget {
   std::unique_ptr<ByteSink> sink_;     // files and the printer
   std::unique_ptr<TextOutput> owned_;  // the output written through, if not the console's
   TextOutput* out_;
+  StreamOutput* stream_ = nullptr;  // out_, when it is a byte stream
   bool closed_ = false;
 };
 

@@ -3,6 +3,7 @@
 // the bytes of code 32 and above since the last line end, for tabs.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 #include "console/text_output.h"
@@ -11,20 +12,37 @@
 namespace plux {
 
 // Buffered, unwrapped text with CR LF line ends.
-class StreamOutput : public TextOutput {
+class StreamOutput final : public TextOutput {
  public:
   explicit StreamOutput(ByteSink& sink) : out_(sink) {}
 
-  void Write(std::string_view text) override;
+  // The report writes millions of short items, so a write is a plain copy;
+  // the column is worked out only when a tab needs it.
+  void Write(std::string_view text) override {
+    if (text.size() > out_.free_size()) {
+      WriteLarge(text);
+      return;
+    }
+    if (text.size() == 1) {
+      *out_.free_space() = text[0];  // the blank after each address
+    } else {
+      std::memcpy(out_.free_space(), text.data(), text.size());
+    }
+    out_.Commit(text.size());
+  }
   void EndLine() override;
   void TabTo(int column) override;
-  void Flush() override { out_.Flush(); }
+  void Flush() override;
 
-  int column() const { return column_; }
+  int column();
 
  private:
+  void WriteLarge(std::string_view text);
+
   BufferedWriter out_;
-  int column_ = 0;
+  // The column is known up to this point of the buffer.
+  size_t counted_ = 0;
+  int counted_column_ = 0;
 };
 
 }  // namespace plux

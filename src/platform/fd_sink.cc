@@ -35,11 +35,21 @@ void FdSink::CloseQuietly() {
 }
 
 void BufferedWriter::Flush() {
-  if (buffer_.empty()) return;
-  // Clear first: should the sink fail, the run ends and nothing is retried.
-  buffer_.swap(spare_);
-  buffer_.clear();
-  sink_.Write(spare_);
+  if (used_ == 0) return;
+  // Emptied first: should the sink fail, the run ends and nothing is retried.
+  const size_t size = used_;
+  used_ = 0;
+  sink_.Write(std::string_view(buffer_.get(), size));
+}
+
+void BufferedWriter::AppendLarge(std::string_view bytes) {
+  Flush();
+  if (bytes.size() >= kBlockSize) {
+    sink_.Write(bytes);
+  } else {
+    std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
+  }
 }
 
 }  // namespace plux

@@ -2,6 +2,9 @@
 // ends the run through the fatal path; Close reports errors that show only then.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -67,23 +70,38 @@ class NullSink : public ByteSink {
 // Collects small writes and hands them to a sink in large blocks.
 class BufferedWriter {
  public:
-  explicit BufferedWriter(ByteSink& sink) : sink_(sink) { buffer_.reserve(kBlockSize); }
+  explicit BufferedWriter(ByteSink& sink) : sink_(sink), buffer_(new char[kBlockSize]) {}
+
   void Append(std::string_view bytes) {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kBlockSize) Flush();
+    if (bytes.size() > kBlockSize - used_) {
+      AppendLarge(bytes);
+      return;
+    }
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
   }
   void Append(char byte) {
-    buffer_.push_back(byte);
-    if (buffer_.size() >= kBlockSize) Flush();
+    if (used_ == kBlockSize) Flush();
+    buffer_[used_++] = byte;
   }
   void Flush();
-  ByteSink& sink() { return sink_; }
+
+  // Direct access for callers that fill the buffer themselves: the free
+  // space at its end, and how much of it they used.
+  char* free_space() { return buffer_.get() + used_; }
+  size_t free_size() const { return kBlockSize - used_; }
+  void Commit(size_t size) { used_ += size; }
+  // What is waiting in the buffer.
+  const char* data() const { return buffer_.get(); }
+  size_t size() const { return used_; }
 
  private:
-  static constexpr size_t kBlockSize = 64 * 1024;
+  void AppendLarge(std::string_view bytes);
+
+  static constexpr size_t kBlockSize = 1024 * 1024;
   ByteSink& sink_;
-  std::string buffer_;
-  std::string spare_;  // the block being written; swapped with buffer_
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
 };
 
 }  // namespace plux

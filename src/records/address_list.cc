@@ -14,9 +14,11 @@ void AddressList(ReportTarget& report, std::string_view label,
                  std::span<const NodeAddress> entries) {
   report.Write(label);
   size_t width = 0;
+  char buffer[kAddressBufferSize];
   for (const NodeAddress& entry : entries) {
-    const std::string text = FormatAddress(entry);
-    if (text == kUnsetAddress) continue;
+    // Only the all-zero address formats as "0:0/0.0", the unset marker.
+    if (entry == NodeAddress{}) continue;
+    const std::string_view text(buffer, FormatAddressTo(entry, buffer));
     width += text.size();
     if (width > kWrapThreshold) {
       // The address that opens a continuation line does not count towards it.

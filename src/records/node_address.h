@@ -28,6 +28,13 @@ NodeAddress DecodeAddress(const char* bytes);
 // zone ":" net "/" node "." point, for example 2:250/123.0; 7 to 27 characters.
 std::string FormatAddress(const NodeAddress& address);
 
+// The longest address text, -32768:-32768/-32768.-32768, is 27 characters;
+// FormatAddressTo may write a few bytes past the text, within this size.
+inline constexpr size_t kAddressBufferSize = 32;
+
+// FormatAddress into `out` (kAddressBufferSize bytes); returns the length.
+size_t FormatAddressTo(const NodeAddress& address, char* out);
+
 // The text of an unset address.
 inline constexpr std::string_view kUnsetAddress = "0:0/0.0";
 

@@ -1,0 +1,133 @@
+// Writes a large, realistic configuration for benchmarks, the same for the
+// same seed and scale. At scale 1: 9999 conference records, 5000 echo areas
+// with 100 set node slots each, 5000 links and 2000 uplinks; smaller scales
+// shrink the areas, links and uplinks in proportion.
+//
+//   plux_make_config [--scale S] [--seed N] DIR
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "records/node_address.h"
+#include "sections/corvane_dat.h"
+#include "sections/echos_dat.h"
+#include "sections/forward_dat.h"
+#include "sections/links_dat.h"
+#include "sections/mconf_dat.h"
+#include "support/config_builder.h"
+
+namespace {
+
+using plux::testing::ConfigBytes;
+
+struct Generator {
+  std::mt19937 random;
+
+  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+  std::string Address() {
+    return std::to_string(Between(1, 4)) + ":" + std::to_string(Between(1, 5000)) + "/" +
+           std::to_string(Between(0, 999)) + "." + std::to_string(Between(0, 3) == 0 ? Between(1, 99) : 0);
+  }
+
+  std::string Word(size_t min_length, size_t max_length) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-";
+    std::string word;
+    const size_t length = static_cast<size_t>(Between(static_cast<int>(min_length), static_cast<int>(max_length)));
+    for (size_t i = 0; i < length; ++i) word += kLetters[Between(0, sizeof kLetters - 2)];
+    return word;
+  }
+
+  std::string Sentence(size_t max_length) {
+    std::string text = "The " + Word(4, 10) + " BBS * " + Word(3, 12) + " * +44-" + Word(4, 12);
+    return text.substr(0, max_length);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double scale = 1.0;
+  unsigned seed = 1;
+  std::filesystem::path dir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--scale" && i + 1 < argc) {
+      scale = std::atof(argv[++i]);
+    } else if (arg == "--seed" && i + 1 < argc) {
+      seed = static_cast<unsigned>(std::atoi(argv[++i]));
+    } else {
+      dir = arg;
+    }
+  }
+  if (dir.empty() || scale <= 0 || scale > 1) {
+    std::cerr << "usage: plux_make_config [--scale S (0 < S <= 1)] [--seed N] DIR\n";
+    return 2;
+  }
+  const auto scaled = [scale](int count) { return std::max(1, static_cast<int>(std::lround(count * scale))); };
+  Generator gen{std::mt19937(seed)};
+  std::filesystem::create_directories(dir / "MWORK");
+
+  using namespace plux;
+  ConfigBytes system(system_record::kBytesRead);
+  system.Text(system_record::kNode1Path, "")
+      .Text(system_record::kSysopName, "Ann Example")
+      .Text(system_record::kOriginLine, gen.Sentence(81))
+      .Address(system_record::kMainAddress.offset, "2:250/123.0");
+  for (size_t k = 0; k < system_record::kAkaCount; ++k) {
+    system.Address(system_record::kAkas.offset + kNodeAddressSize * k, gen.Address());
+  }
+  system.WriteTo(dir / "corvane.dat");
+
+  ConfigBytes conferences(conference_record::kSize * 9999);
+  for (size_t n = 0; n < 9999; ++n) {
+    conferences.Text(conference_record::kSize * n + conference_record::kName.offset, gen.Sentence(41));
+  }
+  conferences.WriteTo(dir / "MWORK" / "MCONF.DAT");
+
+  ConfigBytes echos;
+  for (int n = 0; n < scaled(5000); ++n) {
+    ConfigBytes record(echo_record::kSize);
+    record.Word(echo_record::kConference.offset, gen.Between(1, 9999))
+        .Word(echo_record::kNodeCount.offset, 100)
+        .Byte(echo_record::kGroup.offset, static_cast<unsigned char>(gen.Between(0, 25)))
+        .Text(echo_record::kEchoName, gen.Word(6, 40))
+        .Text(echo_record::kOriginLine, gen.Sentence(81))
+        .Address(echo_record::kSeenBy.offset, gen.Address());
+    for (size_t k = 0; k < echo_record::kSlotCount; ++k) {
+      record.Address(echo_record::kNodeSlots.offset + kNodeAddressSize * k, gen.Address());
+    }
+    echos.Append(record);
+  }
+  echos.WriteTo(dir / "echos.dat");
+
+  ConfigBytes links;
+  for (int n = 0; n < scaled(5000); ++n) {
+    ConfigBytes record(link_record::kSize);
+    record.Address(link_record::kNodeAddress.offset, gen.Address())
+        .Address(link_record::kOriginAddress.offset, "2:250/123.0")
+        .Text(link_record::kAreafixPassword, gen.Word(4, 20))
+        .Text(link_record::kPktPassword, gen.Word(0, 8))
+        .Word(link_record::kGroupFlags.offset, gen.Between(0, 65535))
+        .Byte(link_record::kArchiveType.offset, static_cast<unsigned char>(gen.Between(0, 4)))
+        .Byte(link_record::kRoutingFlag.offset, static_cast<unsigned char>(gen.Between(0, 3)));
+    links.Append(record);
+  }
+  links.WriteTo(dir / "links.dat");
+
+  ConfigBytes uplinks;
+  for (int n = 0; n < scaled(2000); ++n) {
+    ConfigBytes record(uplink_record::kSize);
+    record.Address(uplink_record::kUplinkAddress.offset, gen.Address())
+        .Address(uplink_record::kOriginAddress.offset, "2:250/123.0")
+        .Text(uplink_record::kEchoList, "C:\\CORVANE\\" + gen.Word(3, 8) + ".NA")
+        .Text(uplink_record::kAreafixPassword, gen.Word(4, 20))
+        .Byte(uplink_record::kGroup.offset, static_cast<unsigned char>(gen.Between(0, 25)));
+    uplinks.Append(record);
+  }
+  uplinks.WriteTo(dir / "forward.dat");
+  return 0;
+}
