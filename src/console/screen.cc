@@ -34,7 +34,20 @@ void Screen::Write(std::string_view text) {
   // Fit test: an item that does not fit in the rest of the row starts a new one.
   const int left = kWidth - column_;
   if (column_ > 0 && text.size() > static_cast<size_t>(left)) NewRow();
-  for (unsigned char byte : text) PutByte(byte);
+  size_t i = 0;
+  while (i < text.size()) {
+    // Plain ASCII that fits on the row goes out as it is, in one piece.
+    const size_t room = static_cast<size_t>(kWidth - std::min(column_, kWidth));
+    size_t end = i;
+    while (end < text.size() && end - i < room && text[end] >= 32 && text[end] < 127) ++end;
+    if (end > i) {
+      Emit(text.substr(i, end - i));
+      column_ += static_cast<int>(end - i);
+      i = end;
+    } else {
+      PutByte(static_cast<unsigned char>(text[i++]));
+    }
+  }
 }
 
 void Screen::EndLine() { NewRow(); }
@@ -42,7 +55,12 @@ void Screen::EndLine() { NewRow(); }
 void Screen::TabTo(int column) {
   const int target = (std::max(column, 1) - 1) % kWidth;
   if (column_ > target) NewRow();
-  while (column_ < target) PutGlyph(" ");
+  // The target lies on this row, so the blanks need no wrapping.
+  static constexpr std::string_view kBlanks(
+      "                                                                                ");
+  static_assert(kBlanks.size() == kWidth);
+  Emit(kBlanks.substr(0, static_cast<size_t>(target - std::min(column_, target))));
+  column_ = std::max(column_, target);
 }
 
 void Screen::Clear() {
