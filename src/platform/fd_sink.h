@@ -98,7 +98,7 @@ class BufferedWriter {
  private:
   void AppendLarge(std::string_view bytes);
 
-  static constexpr size_t kBlockSize = 1024 * 1024;
+  static constexpr size_t kBlockSize = 256 * 1024;
   ByteSink& sink_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
