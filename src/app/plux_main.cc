@@ -1,5 +1,6 @@
 #include "app/plux_main.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -103,6 +104,11 @@ int RunPlux(std::string_view command_tail, Console& console, ByteSink& console_o
 }
 
 int PluxMain(int argc, const char* const* argv) {
+  // A closed standard descriptor would be reused by the report file, and
+  // console text would land in the report: stand /dev/null in its place.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1) open("/dev/null", O_RDWR);
+  }
   InstallSignalHandlers();
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   FdSink console_output(SystemIo(), STDOUT_FILENO, false);

@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -91,11 +92,20 @@ std::unique_ptr<ByteSink> OpenPrinter(Io& io) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  // plux ignores SIGPIPE for itself; the spooler gets the default back.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t default_signals;
+  sigemptyset(&default_signals);
+  sigaddset(&default_signals, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &default_signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   // -s: no "request id" chatter on the console.
   char* argv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, lp->c_str(), &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, lp->c_str(), &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   close(ends[0]);
   if (spawned != 0) {
     close(ends[1]);

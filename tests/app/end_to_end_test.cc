@@ -173,16 +173,33 @@ struct FakeSpooler {
   TestDir bin;
 };
 
+TEST(EndToEndTest, ClosedStandardOutputDoesNotLeakIntoTheReport) {
+  ConfigDir config;
+  const std::string command =
+      "cd '" + config.dir.path().string() + "' && " PLUX_BINARY " report.txt >&-";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(config.dir / "REPORT.TXT"), kEmptyReport);
+}
+
 TEST(EndToEndTest, PrinterGetsTheReportThroughTheSpooler) {
   for (const auto& [args, input] : {std::pair<std::vector<std::string>, std::string>{{"prn:"}, ""},
                                     {{"LPT1"}, ""},
                                     {{}, "p"}}) {
     ConfigDir config;
-    FakeSpooler spooler("echo \"$*\" > \"$LP_RECEIVED.args\"; cat > \"$LP_RECEIVED\"");
+    // The spooler also reports whether SIGPIPE has its default action again.
+    FakeSpooler spooler(
+        "echo \"$*\" > \"$LP_RECEIVED.args\"; grep SigIgn /proc/self/status >> "
+        "\"$LP_RECEIVED.args\"; "
+        "cat > \"$LP_RECEIVED\"");
     const auto result = RunPlux(config.dir.path(), args, input, spooler.Environment());
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyReport);
-    EXPECT_EQ(ReadFile(spooler.bin / "received.args"), "-s\n");
+    const std::string args_and_ignored = ReadFile(spooler.bin / "received.args");
+    EXPECT_EQ(args_and_ignored.substr(0, 3), "-s\n");
+    // SIGPIPE is signal 13: bit 12 of the ignored set must be clear.
+    const unsigned long ignored =
+        std::stoul(args_and_ignored.substr(args_and_ignored.find(':') + 1), nullptr, 16);
+    EXPECT_EQ(ignored & (1ul << 12), 0u) << args_and_ignored;
   }
 }
 
