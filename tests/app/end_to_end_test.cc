@@ -217,13 +217,7 @@ TEST(EndToEndTest, PrinterFailures) {
 
 // A configuration whose report is far larger than a pipe holds.
 void WriteLargeConfiguration(const std::filesystem::path& dir) {
-  testing::ConfigBytes record(976);
-  record.Word(2, 100).Text(6, "AREA");
-  for (int k = 0; k < 100; ++k)
-    record.Address(176 + 8 * k, "2:250/" + std::to_string(k + 1) + ".0");
-  testing::ConfigBytes echos;
-  for (int n = 0; n < 500; ++n) echos.Append(record);
-  echos.WriteTo(dir / "echos.dat");
+  testing::ManyEchoAreas(500).WriteTo(dir / "echos.dat");
 }
 
 TEST(EndToEndTest, ConfigurationFileThatCannotBeOpened) {

@@ -178,13 +178,7 @@ TEST(TerminalTest, TerminalNamedAsFileGetsNoRawBytes) {
 
 TEST(TerminalTest, StopSignalDuringAFileReportKeepsAPrefix) {
   ConfigDir config;
-  testing::ConfigBytes record(976);
-  record.Word(2, 100).Text(6, "AREA");
-  for (int k = 0; k < 100; ++k)
-    record.Address(176 + 8 * k, "2:250/" + std::to_string(k + 1) + ".0");
-  testing::ConfigBytes echos;
-  for (int n = 0; n < 1000; ++n) echos.Append(record);
-  echos.WriteTo(config.dir / "echos.dat");
+  testing::ManyEchoAreas(1000).WriteTo(config.dir / "echos.dat");
   ASSERT_EQ(testing::RunPlux(config.dir.path(), {"full.txt"}).exit_code, 0);
   const std::string complete = testing::ReadFile(config.dir / "FULL.TXT");
 

@@ -58,4 +58,14 @@ void ConfigBytes::WriteTo(const std::filesystem::path& path) const {
   if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
+ConfigBytes ManyEchoAreas(int areas) {
+  ConfigBytes record(976);
+  record.Word(2, 100).Text(6, "AREA");
+  for (int k = 0; k < 100; ++k)
+    record.Address(176 + 8 * k, "2:250/" + std::to_string(k + 1) + ".0");
+  ConfigBytes echos;
+  for (int n = 0; n < areas; ++n) echos.Append(record);
+  return echos;
+}
+
 }  // namespace plux::testing

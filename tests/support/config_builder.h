@@ -38,4 +38,8 @@ class ConfigBytes {
   std::string bytes_;
 };
 
+// An echos.dat of `areas` records, each linked to 100 nodes: a report far
+// larger than a pipe or a terminal holds.
+ConfigBytes ManyEchoAreas(int areas);
+
 }  // namespace plux::testing
