@@ -15,12 +15,17 @@ bool HasControlBytes(std::string_view text) {
   constexpr uint64_t kHighBits = 0x8080808080808080ull;
   uint64_t found = 0;
   size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+  const auto check = [&](size_t at) {
     uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
+    std::memcpy(&word, text.data() + at, 8);
     found |= (word - kThirtyTwos) & ~word & kHighBits;
+  };
+  if (text.size() < 8) {
+    for (; i < text.size(); ++i) found |= static_cast<unsigned char>(text[i]) < 32;
+    return found != 0;
   }
-  for (; i < text.size(); ++i) found |= static_cast<unsigned char>(text[i]) < 32;
+  for (; i + 8 <= text.size(); i += 8) check(i);
+  if (i < text.size()) check(text.size() - 8);  // the last word again, overlapping
   return found != 0;
 }
 

@@ -17,7 +17,7 @@ namespace {
 // The decimal text of every number from 0 to 9999, made at compile time:
 // addresses are formatted by the million, and nearly all their words are small.
 struct SmallNumber {
-  char digits[4];
+  char digits[7];  // four used; eight bytes to an entry keep the lookup a shift
   unsigned char length;
 };
 
