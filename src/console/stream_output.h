@@ -25,7 +25,7 @@ class StreamOutput final : public TextOutput {
     }
     if (text.size() == 1) {
       *out_.free_space() = text[0];  // the blank after each address
-    } else {
+    } else if (!text.empty()) {      // an empty view may have no data to copy from
       std::memcpy(out_.free_space(), text.data(), text.size());
     }
     out_.Commit(text.size());

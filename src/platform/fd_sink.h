@@ -73,6 +73,7 @@ class BufferedWriter {
   explicit BufferedWriter(ByteSink& sink) : sink_(sink), buffer_(new char[kBlockSize]) {}
 
   void Append(std::string_view bytes) {
+    if (bytes.empty()) return;  // an empty view may have no data to copy from
     if (bytes.size() > kBlockSize - used_) {
       AppendLarge(bytes);
       return;

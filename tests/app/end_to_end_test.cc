@@ -231,6 +231,9 @@ TEST(EndToEndTest, ConfigurationFileThatCannotBeOpened) {
 }
 
 TEST(EndToEndTest, TooManyOpenFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+#endif
   ConfigDir config;
   // Standard input, output and error, and the report: no room for corvane.dat.
   const auto result = RunPlux(config.dir.path(), {"report.txt"},
