@@ -10,8 +10,6 @@ struct Key {
   enum class Kind { kCharacter, kNoCharacter, kEndOfInput };
   Kind kind;
   char character = 0;  // for kCharacter
-
-  bool IsCharacter(char c) const { return kind == Kind::kCharacter && character == c; }
 };
 
 // Where key bytes come from.

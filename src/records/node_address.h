@@ -35,7 +35,4 @@ inline constexpr size_t kAddressBufferSize = 32;
 // FormatAddress into `out` (kAddressBufferSize bytes); returns the length.
 size_t FormatAddressTo(const NodeAddress& address, char* out);
 
-// The text of an unset address.
-inline constexpr std::string_view kUnsetAddress = "0:0/0.0";
-
 }  // namespace plux
