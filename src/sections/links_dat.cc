@@ -38,13 +38,16 @@ void WriteRecord(ReportTarget& report, std::string_view record) {
 }  // namespace
 
 std::string ByteToBits(unsigned char byte) {
-  std::string bits;
-  for (int j = 7; j >= 0; --j) bits += (byte & (1 << j)) != 0 ? '1' : '0';
+  std::string bits(8, '0');
+  for (int j = 7; j >= 0; --j) {
+    if ((byte & (1 << j)) != 0) bits[static_cast<size_t>(7 - j)] = '1';
+  }
   return bits;
 }
 
 std::string GroupLetters(std::string_view flag_bytes) {
   std::string bits;
+  bits.reserve(8 * flag_bytes.size());
   for (char byte : flag_bytes) {
     std::string byte_bits = ByteToBits(static_cast<unsigned char>(byte));
     std::reverse(byte_bits.begin(), byte_bits.end());  // bit 0 first
