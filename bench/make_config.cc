@@ -30,13 +30,15 @@ struct Generator {
 
   std::string Address() {
     return std::to_string(Between(1, 4)) + ":" + std::to_string(Between(1, 5000)) + "/" +
-           std::to_string(Between(0, 999)) + "." + std::to_string(Between(0, 3) == 0 ? Between(1, 99) : 0);
+           std::to_string(Between(0, 999)) + "." +
+           std::to_string(Between(0, 3) == 0 ? Between(1, 99) : 0);
   }
 
   std::string Word(size_t min_length, size_t max_length) {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-";
     std::string word;
-    const size_t length = static_cast<size_t>(Between(static_cast<int>(min_length), static_cast<int>(max_length)));
+    const size_t length =
+        static_cast<size_t>(Between(static_cast<int>(min_length), static_cast<int>(max_length)));
     for (size_t i = 0; i < length; ++i) word += kLetters[Between(0, sizeof kLetters - 2)];
     return word;
   }
@@ -67,7 +69,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: plux_make_config [--scale S (0 < S <= 1)] [--seed N] DIR\n";
     return 2;
   }
-  const auto scaled = [scale](int count) { return std::max(1, static_cast<int>(std::lround(count * scale))); };
+  const auto scaled = [scale](int count) {
+    return std::max(1, static_cast<int>(std::lround(count * scale)));
+  };
   Generator gen{std::mt19937(seed)};
   std::filesystem::create_directories(dir / "MWORK");
 
@@ -84,7 +88,8 @@ int main(int argc, char** argv) {
 
   ConfigBytes conferences(conference_record::kSize * 9999);
   for (size_t n = 0; n < 9999; ++n) {
-    conferences.Text(conference_record::kSize * n + conference_record::kName.offset, gen.Sentence(41));
+    conferences.Text(conference_record::kSize * n + conference_record::kName.offset,
+                     gen.Sentence(41));
   }
   conferences.WriteTo(dir / "MWORK" / "MCONF.DAT");
 
