@@ -15,9 +15,11 @@ Key Console::WaitKey() {
 }
 
 std::string Console::ReadLine() {
+  // Echo and editing are on before the prompt shows, so that nothing typed
+  // after it appears goes unechoed.
+  terminal_.EnterLineMode();
   screen_.Flush();
   const bool terminal_echoes = terminal_.input_is_terminal() && terminal_.output_is_terminal();
-  terminal_.EnterLineMode();
   std::string line;
   bool ended = false;
   for (;;) {

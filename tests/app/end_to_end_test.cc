@@ -8,12 +8,14 @@
 #include <string>
 
 #include "support/config_builder.h"
+#include "support/fake_spooler.h"
 #include "support/run_plux.h"
 #include "support/test_dir.h"
 
 namespace plux {
 namespace {
 
+using testing::FakeSpooler;
 using testing::ReadFile;
 using testing::RunOptions;
 using testing::RunPlux;
@@ -159,20 +161,6 @@ TEST(EndToEndTest, ReadOnlyReportFile) {
   EXPECT_EQ(ReadFile(config.dir / "OUT.TXT"), "old");
 }
 
-// A stand-in for the print spooler that records what it is sent.
-struct FakeSpooler {
-  explicit FakeSpooler(const std::string& script_body) {
-    std::filesystem::create_directory(bin.path() / "bin");
-    WriteFile(bin / "bin/lp", "#!/bin/sh\n" + script_body + "\n");
-    chmod((bin / "bin/lp").c_str(), 0755);
-  }
-  testing::Environment Environment() const {
-    return {{"PATH", (bin / "bin").string() + ":/usr/bin:/bin"},
-            {"LP_RECEIVED", (bin / "received").string()}};
-  }
-  TestDir bin;
-};
-
 TEST(EndToEndTest, ClosedStandardOutputDoesNotLeakIntoTheReport) {
   ConfigDir config;
   const std::string command =
@@ -191,7 +179,7 @@ TEST(EndToEndTest, PrinterGetsTheReportThroughTheSpooler) {
         "echo \"$*\" > \"$LP_RECEIVED.args\"; grep SigIgn /proc/self/status >> "
         "\"$LP_RECEIVED.args\"; "
         "cat > \"$LP_RECEIVED\"");
-    const auto result = RunPlux(config.dir.path(), args, input, spooler.Environment());
+    const auto result = RunPlux(config.dir.path(), args, input, spooler.environment());
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyReport);
     const std::string args_and_ignored = ReadFile(spooler.bin / "received.args");
@@ -206,7 +194,7 @@ TEST(EndToEndTest, PrinterGetsTheReportThroughTheSpooler) {
 TEST(EndToEndTest, PrinterFailures) {
   ConfigDir config;
   FakeSpooler failing("cat > /dev/null; exit 3");
-  auto result = RunPlux(config.dir.path(), {"PRN:"}, "", failing.Environment());
+  auto result = RunPlux(config.dir.path(), {"PRN:"}, "", failing.environment());
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.output.find("Device I/O error"), std::string::npos) << result.output;
 
@@ -259,7 +247,7 @@ TEST(EndToEndTest, SpoolerThatStopsReading) {
   ConfigDir config;
   WriteLargeConfiguration(config.dir.path());
   FakeSpooler quitter("head -c 100 > /dev/null; exit 0");
-  const auto result = RunPlux(config.dir.path(), {"PRN:"}, "", quitter.Environment());
+  const auto result = RunPlux(config.dir.path(), {"PRN:"}, "", quitter.environment());
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.output.find("\nDevice I/O error in module PLXREP"), std::string::npos)
       << result.output;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/config_builder.h"
+#include "support/fake_spooler.h"
 #include "support/run_plux.h"
 #include "support/test_dir.h"
 
@@ -75,6 +76,20 @@ TEST(TerminalTest, HelpScreenThenFileNameTyped) {
       << run.output();
   EXPECT_TRUE(std::filesystem::exists(config.dir / "out.txt"));
   ExpectTerminalRestored(run);
+}
+
+TEST(TerminalTest, PrinterChosenWithP) {
+  ConfigDir config;
+  testing::FakeSpooler spooler("cat > \"$LP_RECEIVED\"");
+  PtyRun run(config.dir.path(), {}, spooler.environment());
+  ASSERT_TRUE(run.WaitFor("[F]ile         "));
+  run.Send("p");
+  EXPECT_EQ(ExitCode(run.WaitForExit()), 0) << run.output();
+  // "Working..." stands on the row right after the [F]ile row.
+  EXPECT_NE(run.output().find("[F]ile         " + kGreen + kRed + "\r\nWorking...\r\n"),
+            std::string::npos)
+      << run.output();
+  EXPECT_EQ(testing::ReadFile(spooler.bin / "received").substr(0, 22), "System Configuration\r\n");
 }
 
 TEST(TerminalTest, ScreenReportPausesAtEachBreak) {
