@@ -133,6 +133,8 @@ TEST(TerminalTest, FatalErrorWaitsForAKeyAtTheTerminal) {
   ASSERT_TRUE(
       run.WaitFor("Working...\r\n\r\nBad file name or number in module PLXREP   at address "));
   ASSERT_TRUE(run.WaitFor("\r\n\r\nHit any key to return to system"));
+  run.Send("x");  // pressed at once: thrown away with the keys already waiting
+  ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(800)));
   const int status = run.WaitForExit(std::chrono::seconds(10), "k");
   EXPECT_EQ(ExitCode(status), 1);
   ExpectTerminalRestored(run);

@@ -201,6 +201,15 @@ int PtyRun::WaitForExit(std::chrono::milliseconds timeout, const std::string& ke
 
 void PtyRun::SendSignal(int signal_number) { kill(pid_, signal_number); }
 
+bool PtyRun::StillRunningAfter(std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (std::chrono::steady_clock::now() < deadline) ReadAvailable(20);
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  status_ = status;
+  return false;
+}
+
 struct termios PtyRun::Mode() const {
   struct termios mode {};
   tcgetattr(master_, &mode);

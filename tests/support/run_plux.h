@@ -59,6 +59,8 @@ class PtyRun {
   int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10),
                   const std::string& keep_sending = "");
   void SendSignal(int signal_number);
+  // Whether the program is still running after `wait` (reading its output).
+  bool StillRunningAfter(std::chrono::milliseconds wait);
 
   // Everything the program wrote to the terminal so far.
   const std::string& output() const { return output_; }
