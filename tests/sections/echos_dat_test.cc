@@ -19,11 +19,10 @@ using testing::ConfigBytes;
 using testing::TestDir;
 
 std::vector<std::string> Report(const ConfigBytes& echos, const ConferenceNames& names = {}) {
-  TestDir dir;
-  echos.WriteTo(dir / "echos.dat");
-  testing::CapturedReport report;
-  ReportEchoSection(report.target(), names, testing::FilesIn(dir.path()));
-  return report.lines();
+  return testing::SectionLines("echos.dat", echos,
+                               [&](ReportTarget& report, const DosFileSystem& files) {
+                                 ReportEchoSection(report, names, files);
+                               });
 }
 
 // One echo record with the given node slots set.

@@ -18,11 +18,7 @@ using testing::ConfigBytes;
 using testing::TestDir;
 
 std::vector<std::string> Report(const ConfigBytes& uplinks) {
-  TestDir dir;
-  uplinks.WriteTo(dir / "forward.dat");
-  testing::CapturedReport report;
-  ReportUplinkSection(report.target(), testing::FilesIn(dir.path()));
-  return report.lines();
+  return testing::SectionLines("forward.dat", uplinks, ReportUplinkSection);
 }
 
 TEST(UplinkSectionTest, RecordCountFollowsTheFileLength) {

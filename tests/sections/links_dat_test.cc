@@ -18,11 +18,7 @@ using testing::ConfigBytes;
 using testing::TestDir;
 
 std::vector<std::string> Report(const ConfigBytes& links) {
-  TestDir dir;
-  links.WriteTo(dir / "links.dat");
-  testing::CapturedReport report;
-  ReportNodeSection(report.target(), testing::FilesIn(dir.path()));
-  return report.lines();
+  return testing::SectionLines("links.dat", links, ReportNodeSection);
 }
 
 TEST(NodeSectionTest, RecordCountFollowsTheFileLength) {

@@ -1,5 +1,7 @@
 #include "support/report_capture.h"
 
+#include "support/test_dir.h"
+
 namespace plux::testing {
 
 std::vector<std::string> CapturedReport::lines() {
@@ -16,6 +18,16 @@ std::vector<std::string> CapturedReport::lines() {
     start = end + 2;
   }
   return result;
+}
+
+std::vector<std::string> SectionLines(
+    const std::string& file_name, const ConfigBytes& bytes,
+    const std::function<void(ReportTarget&, const DosFileSystem&)>& section) {
+  TestDir dir;
+  bytes.WriteTo(dir / file_name);
+  CapturedReport report;
+  section(report.target(), FilesIn(dir.path()));
+  return report.lines();
 }
 
 ::testing::AssertionResult RaisesFatal(const std::function<void()>& run, ErrorCode expected) {

@@ -13,6 +13,7 @@
 #include "console/report_target.h"
 #include "platform/dos_names.h"
 #include "platform/fd_sink.h"
+#include "support/config_builder.h"
 
 namespace plux::testing {
 
@@ -42,6 +43,12 @@ class CapturedReport {
 inline DosFileSystem FilesIn(const std::filesystem::path& dir) {
   return DosFileSystem(dir.string(), {});
 }
+
+// Writes `bytes` as `file_name` into a fresh directory, runs `section` on
+// it and returns the lines it wrote.
+std::vector<std::string> SectionLines(
+    const std::string& file_name, const ConfigBytes& bytes,
+    const std::function<void(ReportTarget&, const DosFileSystem&)>& section);
 
 // Runs `run` and returns the code of the fatal error it raised.
 ::testing::AssertionResult RaisesFatal(const std::function<void()>& run, ErrorCode expected);
