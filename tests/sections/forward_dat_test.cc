@@ -15,7 +15,6 @@ namespace {
 using namespace std::string_literals;
 using namespace uplink_record;
 using testing::ConfigBytes;
-using testing::TestDir;
 
 std::vector<std::string> Report(const ConfigBytes& uplinks) {
   return testing::SectionLines("forward.dat", uplinks, ReportUplinkSection);

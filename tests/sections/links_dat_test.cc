@@ -15,7 +15,6 @@ namespace {
 using namespace std::string_literals;
 using namespace link_record;
 using testing::ConfigBytes;
-using testing::TestDir;
 
 std::vector<std::string> Report(const ConfigBytes& links) {
   return testing::SectionLines("links.dat", links, ReportNodeSection);
