@@ -16,7 +16,6 @@ namespace {
 using namespace std::string_literals;
 using namespace echo_record;
 using testing::ConfigBytes;
-using testing::TestDir;
 
 std::vector<std::string> Report(const ConfigBytes& echos, const ConferenceNames& names = {}) {
   return testing::SectionLines("echos.dat", echos,
