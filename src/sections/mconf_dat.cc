@@ -37,8 +37,7 @@ ConferenceNames LoadConferenceNames(std::string_view node1_path, const DosFileSy
   for (uint64_t n = 1; n <= records; ++n) {
     const uint64_t offset = conference_record::kSize * (n - 1) + kName.offset;
     char name[kName.length];
-    file.Read(offset, sizeof name, name);
-    names.Set(static_cast<int>(n), ApplyNulRule(std::string_view(name, sizeof name)));
+    names.Set(static_cast<int>(n), ReadField(file, offset, kName.length, name));
   }
   file.Close();
   return names;
