@@ -37,6 +37,9 @@ class ReportTarget {
     }
   }
   void EndLine() { out_->EndLine(); }
+  // The byte stream that files and the printer are written through, for
+  // writers that fill it directly; null for the screen.
+  StreamOutput* stream() { return stream_; }
   void TabTo(int column) { out_->TabTo(column); }
 
   // A line of 74 "-" characters, then PausePrompt when paging.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/byte_scan.h"
 #include "platform/cp437.h"
 
 namespace plux {
@@ -34,6 +35,11 @@ void Screen::Write(std::string_view text) {
   // Fit test: an item that does not fit in the rest of the row starts a new one.
   const int left = kWidth - column_;
   if (column_ > 0 && text.size() > static_cast<size_t>(left)) NewRow();
+  if (text.size() <= static_cast<size_t>(kWidth - column_) && IsPlainAscii(text)) {
+    Emit(text);  // the common case: plain text that fits on the row
+    column_ += static_cast<int>(text.size());
+    return;
+  }
   size_t i = 0;
   while (i < text.size()) {
     // Plain ASCII that fits on the row goes out as it is, in one piece.

@@ -3,31 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/byte_scan.h"
 #include "platform/signals.h"
 
 namespace plux {
 namespace {
-
-// Whether any byte is below 32, eight bytes at a time: (w - 0x20..) & ~w &
-// 0x80.. is non-zero exactly when some byte of w is below 0x20.
-bool HasControlBytes(std::string_view text) {
-  constexpr uint64_t kThirtyTwos = 0x2020202020202020ull;
-  constexpr uint64_t kHighBits = 0x8080808080808080ull;
-  uint64_t found = 0;
-  size_t i = 0;
-  const auto check = [&](size_t at) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    found |= (word - kThirtyTwos) & ~word & kHighBits;
-  };
-  if (text.size() < 8) {
-    for (; i < text.size(); ++i) found |= static_cast<unsigned char>(text[i]) < 32;
-    return found != 0;
-  }
-  for (; i + 8 <= text.size(); i += 8) check(i);
-  if (i < text.size()) check(text.size() - 8);  // the last word again, overlapping
-  return found != 0;
-}
 
 // Bytes of code 32 and above.
 int PrintableBytes(std::string_view text) {
@@ -72,16 +52,22 @@ void StreamOutput::EndLine() {
   ThrowIfStopRequested();
 }
 
-void StreamOutput::TabTo(int column) {
+void StreamOutput::TabTo(int column) { TabTo(column, this->column()); }
+
+void StreamOutput::TabTo(int column, int current) {
   const int target = std::max(column, 1) - 1;
-  int current = this->column();
   if (current > target) {
     EndLine();
     current = 0;
   }
-  static constexpr std::string_view kBlanks = "                                ";
-  for (int left = target - current; left > 0; left -= static_cast<int>(kBlanks.size())) {
-    Write(kBlanks.substr(0, static_cast<size_t>(std::min<int>(left, kBlanks.size()))));
+  // Blanks are set in place a whole piece at a time (a store of known size),
+  // and as many of them kept as are needed.
+  constexpr size_t kPiece = 64;
+  for (size_t left = static_cast<size_t>(std::max(target - current, 0)); left > 0;) {
+    const size_t size = std::min(left, kPiece);
+    std::memset(Reserve(kPiece), ' ', kPiece);
+    Commit(size);
+    left -= size;
   }
 }
 

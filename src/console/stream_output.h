@@ -32,9 +32,19 @@ class StreamOutput final : public TextOutput {
   }
   void EndLine() override;
   void TabTo(int column) override;
+  // TabTo, for a caller that knows the current column (0-based) itself.
+  void TabTo(int column, int current);
   void Flush() override;
 
   int column();
+
+  // Room for `size` bytes (at most a block) at the end of the buffer, for
+  // text made in place; Commit then says how many of them were used.
+  char* Reserve(size_t size) {
+    if (size > out_.free_size()) Flush();
+    return out_.free_space();
+  }
+  void Commit(size_t size) { out_.Commit(size); }
 
  private:
   void WriteLarge(std::string_view text);

@@ -87,6 +87,8 @@ class BufferedWriter {
   }
   void Flush();
 
+  static constexpr size_t kBlockSize = 256 * 1024;
+
   // Direct access for callers that fill the buffer themselves: the free
   // space at its end, and how much of it they used.
   char* free_space() { return buffer_.get() + used_; }
@@ -99,7 +101,6 @@ class BufferedWriter {
  private:
   void AppendLarge(std::string_view bytes);
 
-  static constexpr size_t kBlockSize = 256 * 1024;
   ByteSink& sink_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;

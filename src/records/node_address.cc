@@ -7,11 +7,6 @@
 
 namespace plux {
 
-NodeAddress DecodeAddress(const char* bytes) {
-  return NodeAddress{DecodeWord(bytes), DecodeWord(bytes + 2), DecodeWord(bytes + 4),
-                     DecodeWord(bytes + 6)};
-}
-
 namespace {
 
 // The decimal text of every number from 0 to 9999, made at compile time:
@@ -37,6 +32,17 @@ constexpr std::array<SmallNumber, 10000> kSmallNumbers = [] {
   return table;
 }();
 
+// Writes a number from 0 to 9999 at `out`; returns the end. Four bytes are
+// stored whatever its length: the buffer has room past the text for them.
+inline char* PutSmall(unsigned number, char* out) {
+  const SmallNumber& small = kSmallNumbers[number];
+  std::memcpy(out, small.digits, 4);
+  return out + small.length;
+}
+
+// Whether a word is one of 0 to 9999 (a negative word is far above as unsigned).
+inline bool IsSmall(int16_t word) { return static_cast<uint16_t>(word) < kSmallNumbers.size(); }
+
 // Writes `value` in plain signed decimal at `out`; returns the end.
 inline char* PutNumber(int value, char* out) {
   unsigned magnitude = static_cast<unsigned>(value);
@@ -53,21 +59,33 @@ inline char* PutNumber(int value, char* out) {
     out[3] = static_cast<char>('0' + small % 10);
     return out + 4;
   }
-  const SmallNumber& small = kSmallNumbers[magnitude];
-  std::memcpy(out, small.digits, 4);  // the buffer has room past the text for this
-  return out + small.length;
+  return PutSmall(magnitude, out);
 }
 
 }  // namespace
 
 size_t FormatAddressTo(const NodeAddress& address, char* out) {
-  char* at = PutNumber(address.zone, out);
+  // A copy, so that the stores into `out` (which may alias anything) do not
+  // force the words to be read again after each one.
+  const NodeAddress words = address;
+  if (IsSmall(words.zone) & IsSmall(words.net) & IsSmall(words.node) & IsSmall(words.point)) {
+    // Nearly every address: no signs and no fifth digits to look for.
+    char* at = PutSmall(static_cast<unsigned>(words.zone), out);
+    *at++ = ':';
+    at = PutSmall(static_cast<unsigned>(words.net), at);
+    *at++ = '/';
+    at = PutSmall(static_cast<unsigned>(words.node), at);
+    *at++ = '.';
+    at = PutSmall(static_cast<unsigned>(words.point), at);
+    return static_cast<size_t>(at - out);
+  }
+  char* at = PutNumber(words.zone, out);
   *at++ = ':';
-  at = PutNumber(address.net, at);
+  at = PutNumber(words.net, at);
   *at++ = '/';
-  at = PutNumber(address.node, at);
+  at = PutNumber(words.node, at);
   *at++ = '.';
-  at = PutNumber(address.point, at);
+  at = PutNumber(words.point, at);
   return static_cast<size_t>(at - out);
 }
 

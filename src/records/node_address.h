@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "records/word16.h"
+
 namespace plux {
 
 // A stored node address.
@@ -22,7 +24,10 @@ struct NodeAddress {
 inline constexpr size_t kNodeAddressSize = 8;
 
 // The address stored in the 8 bytes at `bytes`, each word low byte first.
-NodeAddress DecodeAddress(const char* bytes);
+inline NodeAddress DecodeAddress(const char* bytes) {
+  return NodeAddress{DecodeWord(bytes), DecodeWord(bytes + 2), DecodeWord(bytes + 4),
+                     DecodeWord(bytes + 6)};
+}
 
 // zone ":" net "/" node "." point, for example 2:250/123.0; 7 to 27 characters.
 std::string FormatAddress(const NodeAddress& address);

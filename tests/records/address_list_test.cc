@@ -69,5 +69,52 @@ TEST(AddressListTest, EachListStartsAfresh) {
   EXPECT_EQ(lines[1], kLabel + "2:250/1.0 2:250/1.0 2:250/1.0 2:250/1.0 ");
 }
 
+TEST(AddressListTest, WrapTabsFromTheColumnReached) {
+  // 19 and 27 characters: the second address wraps. After a short label the
+  // column is not yet past 22, so the wrap only tabs, on the same line.
+  const std::vector<NodeAddress> entries = {Address(12, 2500, 12345, 12345),
+                                            Address(-32768, -32768, -32768, -32768)};
+  const std::string first = "12:2500/12345.12345 ";
+  const std::string second = "-32768:-32768/-32768.-32768 ";
+  struct Case {
+    std::string label;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {first + "  " + second}},
+      // Control bytes take no column: at column 22 the tab adds nothing.
+      {"\x01\x02"
+       "AB",
+       {"\x01\x02"
+        "AB" +
+        first + second}},
+      {"ABC", {"ABC" + first, kIndent + second}},
+  };
+  for (const Case& c : cases) {
+    testing::CapturedReport report;
+    AddressList(report.target(), c.label, entries);
+    EXPECT_EQ(report.lines(), c.lines) << "label of " << c.label.size();
+  }
+}
+
+TEST(AddressListTest, ListsCrossingAnOutputBlockComeOutWhole) {
+  // Filler of every length around the output block size puts each part of
+  // the list, and each wrap, on the boundary once.
+  std::vector<NodeAddress> ten;
+  for (int16_t node = 100; node < 110; ++node) ten.push_back(Address(2, 250, node, 0));
+  const std::string expected = kLabel + "2:250/100.0 2:250/101.0 2:250/102.0 2:250/103.0 \r\n" +
+                               kIndent +
+                               "2:250/104.0 2:250/105.0 2:250/106.0 2:250/107.0 2:250/108.0 \r\n" +
+                               kIndent + "2:250/109.0 \r\n";
+  constexpr size_t kBlock = BufferedWriter::kBlockSize;
+  for (size_t filler = kBlock - expected.size() - 2; filler <= kBlock; ++filler) {
+    testing::CapturedReport report;
+    report.target().Write(std::string(filler, 'x'));
+    report.target().EndLine();
+    AddressList(report.target(), kLabel, ten);
+    const std::string bytes = report.bytes();
+    ASSERT_EQ(bytes.substr(filler + 2), expected) << filler;
+  }
+}
+
 }  // namespace
 }  // namespace plux
