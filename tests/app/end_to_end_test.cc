@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/report_run.h"
+#include "platform/fd_sink.h"
 #include "support/config_builder.h"
 #include "support/fake_spooler.h"
+#include "support/report_capture.h"
 #include "support/run_plux.h"
 #include "support/test_dir.h"
 
@@ -206,6 +209,20 @@ TEST(EndToEndTest, PrinterFailures) {
 // A configuration whose report is far larger than a pipe holds.
 void WriteLargeConfiguration(const std::filesystem::path& dir) {
   testing::ManyEchoAreas(500).WriteTo(dir / "echos.dat");
+}
+
+TEST(EndToEndTest, LargeReportToAFileIsWhole) {
+  // A report of several output blocks: the file holds the same bytes as the
+  // report made in memory.
+  ConfigDir config;
+  testing::ManyEchoAreas(3000).WriteTo(config.dir / "echos.dat");
+  const auto result = RunPlux(config.dir.path(), {"report.txt"});
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  testing::CapturedReport expected;
+  RunReport(expected.target(), testing::FilesIn(config.dir.path()));
+  const std::string bytes = expected.bytes();
+  ASSERT_GT(bytes.size(), 3 * BufferedWriter::kBlockSize);
+  EXPECT_TRUE(ReadFile(config.dir / "REPORT.TXT") == bytes);
 }
 
 TEST(EndToEndTest, ConfigurationFileThatCannotBeOpened) {

@@ -10,7 +10,9 @@
 
 #include "app/plux_main.h"
 #include "console/console.h"
+#include "platform/fd_sink.h"
 #include "platform/terminal.h"
+#include "support/config_builder.h"
 #include "support/faulty_io.h"
 #include "support/test_dir.h"
 
@@ -33,9 +35,10 @@ struct RunOutcome {
   bool fired;
 };
 
-RunOutcome RunWithFault(const std::filesystem::path& dir, int fail_at, int error) {
+RunOutcome RunWithFault(const std::filesystem::path& dir, int fail_at, int error,
+                        FaultyIo::Counted counted = FaultyIo::Counted::kAll) {
   std::filesystem::remove(dir / "REPORT.TXT");
-  FaultyIo io(fail_at, error);
+  FaultyIo io(fail_at, error, counted);
   Terminal terminal(-1, -1);
   StringSink console_output;
   NoKeys keys;
@@ -75,6 +78,27 @@ TEST(IoFaultTest, EveryFailingOperationEndsThroughTheFatalPath) {
       }
     }
     EXPECT_GT(fail_at, 10) << "too few operations counted";
+  }
+}
+
+TEST(IoFaultTest, AFailingBlockWriteKeepsTheBlocksBeforeIt) {
+  // A report of several output blocks.
+  TestDir dir;
+  std::filesystem::create_directory(dir / "MWORK");
+  testing::ManyEchoAreas(3000).WriteTo(dir / "echos.dat");
+  ASSERT_EQ(RunWithFault(dir.path(), 0, ENOSPC).status, 0);
+  const std::string complete = ReadFile(dir / "REPORT.TXT");
+  ASSERT_GT(complete.size(), 3 * BufferedWriter::kBlockSize);
+  for (int fail_at = 1; fail_at <= 3; ++fail_at) {
+    const RunOutcome run = RunWithFault(dir.path(), fail_at, ENOSPC, FaultyIo::Counted::kWrites);
+    EXPECT_EQ(run.status, 1) << fail_at;
+    EXPECT_EQ(run.console.find("\nWorking...\n\nDisk full in module PLXREP"), 0u) << run.console;
+    const std::string report = ReadFile(dir / "REPORT.TXT");
+    // The blocks before the failing one, each nearly full.
+    const size_t blocks = static_cast<size_t>(fail_at - 1);
+    EXPECT_LE(report.size(), blocks * BufferedWriter::kBlockSize) << fail_at;
+    EXPECT_GE(report.size(), blocks * (BufferedWriter::kBlockSize - 1024)) << fail_at;
+    EXPECT_TRUE(report == complete.substr(0, report.size())) << fail_at;
   }
 }
 

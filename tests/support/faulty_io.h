@@ -1,5 +1,6 @@
 // An Io that passes every operation to the system but makes the n-th one
-// (open, read, write or close, counted from 1) fail with a chosen errno.
+// (open, read, write or close, counted from 1; or the n-th write alone) fail
+// with a chosen errno.
 #pragma once
 
 #include "platform/posix_io.h"
@@ -8,22 +9,26 @@ namespace plux::testing {
 
 class FaultyIo : public Io {
  public:
-  FaultyIo(int fail_at, int error) : fail_at_(fail_at), error_(error) {}
+  // Which operations are counted.
+  enum class Counted { kAll, kWrites };
+
+  FaultyIo(int fail_at, int error, Counted counted = Counted::kAll)
+      : fail_at_(fail_at), error_(error), counted_(counted) {}
 
   int Open(const std::string& path, int flags, mode_t mode) override {
-    return Fails() ? -error_ : SystemIo().Open(path, flags, mode);
+    return Fails(false) ? -error_ : SystemIo().Open(path, flags, mode);
   }
   ssize_t Read(int fd, void* buffer, size_t size) override {
-    return Fails() ? -error_ : SystemIo().Read(fd, buffer, size);
+    return Fails(false) ? -error_ : SystemIo().Read(fd, buffer, size);
   }
   ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
-    return Fails() ? -error_ : SystemIo().Pread(fd, buffer, size, offset);
+    return Fails(false) ? -error_ : SystemIo().Pread(fd, buffer, size, offset);
   }
   ssize_t Write(int fd, const void* buffer, size_t size) override {
-    return Fails() ? -error_ : SystemIo().Write(fd, buffer, size);
+    return Fails(true) ? -error_ : SystemIo().Write(fd, buffer, size);
   }
   int Close(int fd) override {
-    if (!Fails()) return SystemIo().Close(fd);
+    if (!Fails(false)) return SystemIo().Close(fd);
     SystemIo().Close(fd);  // the descriptor is gone all the same
     return -error_;
   }
@@ -32,10 +37,14 @@ class FaultyIo : public Io {
   bool fired() const { return count_ >= fail_at_; }
 
  private:
-  bool Fails() { return ++count_ == fail_at_; }
+  bool Fails(bool is_write) {
+    if (counted_ == Counted::kWrites && !is_write) return false;
+    return ++count_ == fail_at_;
+  }
 
   int fail_at_;
   int error_;
+  Counted counted_;
   int count_ = 0;
 };
 
