@@ -87,7 +87,7 @@ class BufferedWriter {
   }
   void Flush();
 
-  static constexpr size_t kBlockSize = 1024 * 1024;
+  static constexpr size_t kBlockSize = 512 * 1024;
 
   // Direct access for callers that fill the buffer themselves: the free
   // space at its end, and how much of it they used.

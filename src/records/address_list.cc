@@ -1,7 +1,5 @@
 #include "records/address_list.h"
 
-#include <cstring>
-
 #include "console/stream_output.h"
 
 namespace plux {
@@ -22,7 +20,7 @@ void WriteEntries(Writer& writer, std::span<const NodeAddress> entries) {
     width += length;
     if (width > kWrapThreshold) {
       // The address that opens a continuation line does not count towards it.
-      writer.Wrap();
+      writer.Wrap(entry);
       width = 0;
     }
     writer.Put(length);
@@ -35,7 +33,7 @@ class ItemWriter {
   explicit ItemWriter(ReportTarget& report) : report_(report) {}
 
   size_t Format(const NodeAddress& entry) { return FormatAddressTo(entry, text_); }
-  void Wrap() { report_.TabTo(kValueColumn); }
+  void Wrap(const NodeAddress&) { report_.TabTo(kValueColumn); }
   void Put(size_t length) {
     report_.Write(std::string_view(text_, length));
     report_.Write(" ");
@@ -58,14 +56,12 @@ class StreamWriter {
     text_ = stream_.Reserve(kAddressBufferSize + 1);
     return FormatAddressTo(entry, text_);
   }
-  void Wrap() {
-    // The new line goes where the address was made; it moves after it.
-    char text[kAddressBufferSize];
-    std::memcpy(text, text_, sizeof text);
+  void Wrap(const NodeAddress& entry) {
+    // The new line goes where the address was made, so it is made again
+    // after it (cheaper than reading it back to move it).
     stream_.TabTo(kValueColumn, column_);
     column_ = kValueColumn - 1;
-    text_ = stream_.Reserve(kAddressBufferSize + 1);
-    std::memcpy(text_, text, sizeof text);
+    Format(entry);
   }
   void Put(size_t length) {
     text_[length] = ' ';
