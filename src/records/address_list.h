@@ -12,9 +12,9 @@
 
 namespace plux {
 
-// Writes `label` and the entries as one or more complete lines. Each address
-// and each blank is a separate write, so the screen's own fit test acts
-// between them.
+// Writes `label` and the entries as one or more complete lines. On the screen
+// each address and each blank is a separate write, so that the screen's own
+// fit test acts between them; a byte stream gets the same bytes made in place.
 void AddressList(ReportTarget& report, std::string_view label,
                  std::span<const NodeAddress> entries);
 
