@@ -40,8 +40,14 @@ inline char* PutSmall(unsigned number, char* out) {
   return out + small.length;
 }
 
-// Whether a word is one of 0 to 9999 (a negative word is far above as unsigned).
-inline bool IsSmall(int16_t word) { return static_cast<uint16_t>(word) < kSmallNumbers.size(); }
+// Whether all four words are 0 to 9999 (a negative word is far above that
+// when taken as unsigned): one test for the four, not a branch for each.
+inline bool AllSmall(const NodeAddress& words) {
+  const auto small = [](int16_t word) {
+    return unsigned{static_cast<uint16_t>(word) < kSmallNumbers.size()};
+  };
+  return (small(words.zone) & small(words.net) & small(words.node) & small(words.point)) != 0;
+}
 
 // Writes `value` in plain signed decimal at `out`; returns the end.
 inline char* PutNumber(int value, char* out) {
@@ -68,7 +74,7 @@ size_t FormatAddressTo(const NodeAddress& address, char* out) {
   // A copy, so that the stores into `out` (which may alias anything) do not
   // force the words to be read again after each one.
   const NodeAddress words = address;
-  if (IsSmall(words.zone) & IsSmall(words.net) & IsSmall(words.node) & IsSmall(words.point)) {
+  if (AllSmall(words)) {
     // Nearly every address: no signs and no fifth digits to look for.
     char* at = PutSmall(static_cast<unsigned>(words.zone), out);
     *at++ = ':';
