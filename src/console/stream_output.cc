@@ -1,7 +1,7 @@
 #include "console/stream_output.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
 
 #include "platform/byte_scan.h"
 #include "platform/signals.h"
