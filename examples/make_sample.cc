@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "records/node_address.h"
-#include "sections/corvane_dat.h"
-#include "sections/echos_dat.h"
-#include "sections/forward_dat.h"
-#include "sections/links_dat.h"
-#include "sections/mconf_dat.h"
+#include "config/node_address.h"
+#include "report/corvane_dat.h"
+#include "report/echos_dat.h"
+#include "report/forward_dat.h"
+#include "report/links_dat.h"
+#include "report/mconf_dat.h"
 #include "support/config_builder.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 #include "platform/ascii.h"
 
 namespace plux {

@@ -10,10 +10,11 @@
 
 #include "app/command_tail.h"
 #include "app/help_screen.h"
-#include "app/report_run.h"
+#include "report/report_run.h"
 #include "console/console.h"
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 #include "console/report_target.h"
+#include "console/target_name.h"
 #include "platform/dos_names.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
@@ -30,7 +31,7 @@ bool ColoursWanted() {
 // "Working..." in light red, or a cleared screen for the paged screen report.
 void ConsoleNotice(Screen& screen, const std::string& target_name) {
   screen.SetColour(Colour::kGreen, Colour::kBlack);
-  if (target_name == "SCRN:") {
+  if (PausesBetweenSections(target_name)) {
     screen.Clear();
   } else {
     screen.SetColour(Colour::kLightRed, Colour::kBlack);

@@ -1,6 +1,6 @@
 #include "console/console.h"
 
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 
 namespace plux {
 namespace {

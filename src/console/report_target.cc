@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console/fatal_error.h"
 #include "console/screen.h"
 #include "console/stream_output.h"
-#include "platform/ascii.h"
+#include "console/target_name.h"
+#include "platform/fatal_error.h"
 #include "platform/posix_io.h"
 #include "platform/printer.h"
 
@@ -16,11 +16,6 @@ namespace {
 constexpr std::string_view kSeparator =
     "--------------------------------------------------------------------------";
 static_assert(kSeparator.size() == 74);
-
-bool IsNullDeviceName(std::string_view name) {
-  return (name.size() == 3 || (name.size() == 4 && name[3] == ':')) &&
-         StartsWithIgnoringAsciiCase(name, "NUL");
-}
 
 }  // namespace
 
@@ -36,12 +31,17 @@ ReportTarget::ReportTarget(std::string target_name, Console* console,
 std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, Console& console,
                                                  const DosFileSystem& files) {
   const std::string name(target_name);
-  if (StartsWithIgnoringAsciiCase(target_name, "SCRN:")) {
-    return std::unique_ptr<ReportTarget>(
-        new ReportTarget(name, &console, nullptr, nullptr, &console.screen()));
+  switch (KindOfTarget(target_name)) {
+    case TargetKind::kScreen:
+      return std::unique_ptr<ReportTarget>(
+          new ReportTarget(name, &console, nullptr, nullptr, &console.screen()));
+    case TargetKind::kPrinter:
+      return ForSink(name, OpenPrinter(files.io()));
+    case TargetKind::kNull:
+      return ForSink(name, std::make_unique<NullSink>());
+    case TargetKind::kFile:
+      break;
   }
-  if (IsPrinterName(target_name)) return ForSink(name, OpenPrinter(files.io()));
-  if (IsNullDeviceName(target_name)) return ForSink(name, std::make_unique<NullSink>());
 
   const std::string path = files.Resolve(target_name);
   const int fd = files.io().Open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
@@ -75,7 +75,7 @@ void ReportTarget::WriteSeparator() {
 }
 
 void ReportTarget::Pause() {
-  if (target_name_ == "SCRN:" && console_ != nullptr) console_->PausePrompt();
+  if (PausesBetweenSections(target_name_) && console_ != nullptr) console_->PausePrompt();
 }
 
 void ReportTarget::Close() {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 #include "platform/ascii.h"
 
 namespace plux {

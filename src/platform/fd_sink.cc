@@ -1,6 +1,6 @@
 #include "platform/fd_sink.h"
 
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 #include "platform/posix_io.h"
 
 namespace plux {

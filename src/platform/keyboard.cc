@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 #include "platform/posix_io.h"
 #include "platform/signals.h"
 

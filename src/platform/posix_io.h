@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 
 namespace plux {
 

@@ -12,8 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "console/fatal_error.h"
-#include "platform/ascii.h"
+#include "platform/fatal_error.h"
 #include "platform/posix_io.h"
 
 extern char** environ;
@@ -76,12 +75,6 @@ class PrinterSink : public ByteSink {
 };
 
 }  // namespace
-
-bool IsPrinterName(std::string_view name) {
-  std::string upper = AsciiUpper(name);
-  if (!upper.empty() && upper.back() == ':') upper.pop_back();
-  return upper == "PRN" || upper == "LPT1" || upper == "LPT2" || upper == "LPT3";
-}
 
 std::unique_ptr<ByteSink> OpenPrinter(Io& io) {
   const auto lp = FindOnPath("lp");

@@ -11,10 +11,6 @@
 
 namespace plux {
 
-// True for the names DOS takes as the printer: PRN, LPT1 to LPT3, each with
-// or without a colon, in any letter case.
-bool IsPrinterName(std::string_view name);
-
 // Starts `lp`. "Device unavailable" when there is none on PATH; a failing or
 // vanishing `lp` gives "Device I/O error" on a write or at Close.
 std::unique_ptr<ByteSink> OpenPrinter(Io& io);

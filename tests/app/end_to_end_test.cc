@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/report_run.h"
+#include "report/report_run.h"
 #include "platform/fd_sink.h"
 #include "support/config_builder.h"
 #include "support/fake_spooler.h"

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/report_run.h"
+#include "report/report_run.h"
 #include "console/console.h"
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 #include "console/report_target.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/dos_names.h"

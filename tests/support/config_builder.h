@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/layout.h"
+#include "config/layout.h"
 
 namespace plux::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "platform/fatal_error.h"
 #include "console/report_target.h"
 #include "platform/dos_names.h"
 #include "platform/fd_sink.h"

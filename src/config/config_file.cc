@@ -1,0 +1,79 @@
+#include "config/config_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fatal_error.h"
+#include "platform/posix_io.h"
+
+namespace plux {
+
+ConfigFile::ConfigFile(std::string_view dos_name, const DosFileSystem& files) : io_(files.io()) {
+  const std::string path = files.Resolve(dos_name);
+  // Read-only is all this program needs: it never writes a configuration file.
+  // O_NONBLOCK keeps a FIFO in the file's place from hanging the open.
+  int fd = io_.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd == -ENOENT) {
+    // A missing file is created empty and left behind; a missing directory
+    // still fails with ENOENT below.
+    fd = io_.Open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  }
+  if (fd < 0) RaiseFatal(OpenErrorCode(-fd));
+  fd_ = fd;
+  struct stat info;
+  if (fstat(fd_, &info) != 0) RaiseFatal(ReadErrorCode(errno));
+  if (!S_ISREG(info.st_mode)) RaiseFatal(ErrorCode::kPathFileAccessError);
+  length_ = static_cast<uint64_t>(info.st_size);
+  window_.resize(kWindowSize);
+}
+
+ConfigFile::~ConfigFile() {
+  // Reached without Close only when the run is already ending.
+  if (fd_ >= 0) io_.Close(fd_);
+}
+
+void ConfigFile::Close() {
+  if (fd_ < 0) return;
+  const int result = io_.Close(fd_);
+  fd_ = -1;
+  if (result < 0) RaiseFatal(ReadErrorCode(-result));
+}
+
+void ConfigFile::FillWindow(uint64_t offset) {
+  window_start_ = offset;
+  window_length_ = 0;
+  while (window_length_ < kWindowSize && window_start_ + window_length_ < length_) {
+    const ssize_t got =
+        io_.Pread(fd_, window_.data() + window_length_, kWindowSize - window_length_,
+                  static_cast<off_t>(window_start_ + window_length_));
+    if (got < 0) RaiseFatal(ReadErrorCode(static_cast<int>(-got)));
+    if (got == 0) break;  // the file is shorter than it was: the rest reads as NUL
+    window_length_ += static_cast<size_t>(got);
+  }
+}
+
+void ConfigFile::Read(uint64_t offset, size_t length, char* out) {
+  if (fd_ < 0) RaiseFatal(ErrorCode::kBadFileNameOrNumber);
+  while (length > 0) {
+    if (offset >= length_) {
+      std::memset(out, 0, length);
+      return;
+    }
+    if (offset < window_start_ || offset >= window_start_ + window_length_) FillWindow(offset);
+    if (window_length_ == 0) {
+      std::memset(out, 0, length);
+      return;
+    }
+    const size_t in_window = std::min<uint64_t>(length, window_start_ + window_length_ - offset);
+    std::memcpy(out, window_.data() + (offset - window_start_), in_window);
+    out += in_window;
+    offset += in_window;
+    length -= in_window;
+  }
+}
+
+}  // namespace plux

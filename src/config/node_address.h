@@ -1,0 +1,42 @@
+// FidoNet node addresses: four signed 16-bit words zone, net, node and point,
+// stored in 8 bytes, shown as zone:net/node.point in plain signed decimal.
+// The all-zero address, "0:0/0.0", marks an unset entry in address lists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/word16.h"
+
+namespace plux {
+
+// A stored node address.
+struct NodeAddress {
+  int16_t zone = 0;
+  int16_t net = 0;
+  int16_t node = 0;
+  int16_t point = 0;
+
+  bool operator==(const NodeAddress&) const = default;
+};
+
+// Bytes a NodeAddress takes when stored.
+inline constexpr size_t kNodeAddressSize = 8;
+
+// The address stored in the 8 bytes at `bytes`, each word low byte first.
+inline NodeAddress DecodeAddress(const char* bytes) {
+  return NodeAddress{DecodeWord(bytes), DecodeWord(bytes + 2), DecodeWord(bytes + 4),
+                     DecodeWord(bytes + 6)};
+}
+
+// zone ":" net "/" node "." point, for example 2:250/123.0; 7 to 27 characters.
+std::string FormatAddress(const NodeAddress& address);
+
+// The longest address text, -32768:-32768/-32768.-32768, is 27 characters;
+// FormatAddressTo may write a few bytes past the text, within this size.
+inline constexpr size_t kAddressBufferSize = 32;
+
+// FormatAddress into `out` (kAddressBufferSize bytes); returns the length.
+size_t FormatAddressTo(const NodeAddress& address, char* out);
+
+}  // namespace plux

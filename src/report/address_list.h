@@ -1,0 +1,21 @@
+// A labelled, wrapped list of node addresses (the AKAs, an echo area's nodes).
+// Unset entries ("0:0/0.0") are left out; every address is followed by one
+// blank; a new line, indented to column 23, starts when the addresses written
+// since the last line start add up to more than 45 characters.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "console/report_target.h"
+#include "config/node_address.h"
+
+namespace plux {
+
+// Writes `label` and the entries as one or more complete lines. On the screen
+// each address and each blank is a separate write, so that the screen's own
+// fit test acts between them; a byte stream gets the same bytes made in place.
+void AddressList(ReportTarget& report, std::string_view label,
+                 std::span<const NodeAddress> entries);
+
+}  // namespace plux

@@ -1,0 +1,48 @@
+// The conference name file, MWORK\MCONF.DAT below the Node 1 path, and the
+// table of conference names by number that the Echo section looks up.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_names.h"
+#include "config/layout.h"
+
+namespace plux {
+
+// Layout of MCONF.DAT: records of 256 bytes, no header; record n names
+// conference n.
+//     0   20  not read
+//    20   41  conference name (ends before the first NUL)
+//    61  195  not read
+namespace conference_record {
+inline constexpr size_t kSize = 256;
+inline constexpr Field kName{20, 41};
+}  // namespace conference_record
+
+// Conference names for the numbers 1 to 9999; every other number, and every
+// number without a record, has the empty name.
+class ConferenceNames {
+ public:
+  static constexpr int kHighest = 9999;
+
+  ConferenceNames();
+  std::string_view Lookup(int number) const;
+  void Set(int number, std::string_view name);
+
+ private:
+  std::vector<char> text_;  // kName.length bytes per number
+  std::vector<unsigned char> lengths_;
+};
+
+// The name of the conference file: `node1_path` immediately followed by
+// "MWORK\MCONF.DAT", nothing inserted or removed.
+std::string ConferenceFileName(std::string_view node1_path);
+
+// Loads the names from the conference file below `node1_path`. A missing file
+// in an existing directory is created empty; a missing directory ends the run
+// with "Path not found". Records from the 10,000th on are not read.
+ConferenceNames LoadConferenceNames(std::string_view node1_path, const DosFileSystem& files);
+
+}  // namespace plux

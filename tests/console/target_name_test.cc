@@ -1,0 +1,31 @@
+#include "console/target_name.h"
+
+#include <gtest/gtest.h>
+
+namespace plux {
+namespace {
+
+TEST(TargetNameTest, DeviceNamesAndFiles) {
+  const struct {
+    const char* name;
+    TargetKind kind;
+  } cases[] = {
+      {"SCRN:", TargetKind::kScreen}, {"scrn:x", TargetKind::kScreen},
+      {"SCRN", TargetKind::kFile},    {"PRN", TargetKind::kPrinter},
+      {"prn:", TargetKind::kPrinter}, {"LPT3:", TargetKind::kPrinter},
+      {"LPT4", TargetKind::kFile},    {"NUL", TargetKind::kNull},
+      {"nul:", TargetKind::kNull},    {"NULX", TargetKind::kFile},
+      {"NUL::", TargetKind::kFile},   {"ABC", TargetKind::kFile},
+      {"", TargetKind::kFile},        {":", TargetKind::kFile},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KindOfTarget(c.name), c.kind) << c.name;
+}
+
+TEST(TargetNameTest, OnlyExactScrnPauses) {
+  EXPECT_TRUE(PausesBetweenSections("SCRN:"));
+  EXPECT_FALSE(PausesBetweenSections("Scrn:"));
+  EXPECT_FALSE(PausesBetweenSections("SCRN: "));
+}
+
+}  // namespace
+}  // namespace plux

@@ -1,0 +1,100 @@
+#include "report/links_dat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/config_builder.h"
+#include "support/report_capture.h"
+#include "support/test_dir.h"
+
+namespace plux {
+namespace {
+
+using namespace std::string_literals;
+using namespace link_record;
+using testing::ConfigBytes;
+
+std::vector<std::string> Report(const ConfigBytes& links) {
+  return testing::SectionLines("links.dat", links, ReportNodeSection);
+}
+
+TEST(NodeSectionTest, RecordCountFollowsTheFileLength) {
+  const struct {
+    size_t size;
+    size_t lines;
+  } cases[] = {{0, 1}, {63, 1}, {64, 9}, {100, 9}, {128, 17}, {192, 25}};
+  for (const auto& c : cases) EXPECT_EQ(Report(ConfigBytes(c.size)).size(), c.lines) << c.size;
+}
+
+TEST(NodeSectionTest, RecordBlockInLineOrder) {
+  ConfigBytes record(kSize);
+  record.Address(kNodeAddress.offset, "2:250/200.0")
+      .Address(kOriginAddress.offset, "2:250/123.1")
+      .Text(kAreafixPassword, "AREAFIX")
+      .Text(kPktPassword, std::string(9, 'P'))
+      .Text(kGroupFlags.offset, "\x05\x00\x00\x00"s)
+      .Text(kArchiveType.offset, "\x01\x07"s)
+      .Text(kRoutingFlag.offset, "\x02\x09"s);
+  EXPECT_EQ(Report(record), (std::vector<std::string>{
+                                "Node Configuration",
+                                "",
+                                "Node Address........: 2:250/200.0",
+                                "Areafix Password....: AREAFIX" + std::string(24, '\0'),
+                                "PKT Password........: PPPPPPPPP",
+                                "Archive Type........: ARJ",
+                                "Origin Address......: 2:250/123.1",
+                                "Routing Flag........: Direct",
+                                "Group Security......: AbCdefghijklmnopqrstuvwxyz",
+                            }));
+}
+
+TEST(NodeSectionTest, ZeroRecordPrintedInFull) {
+  EXPECT_EQ(Report(ConfigBytes(kSize)), (std::vector<std::string>{
+                                            "Node Configuration",
+                                            "",
+                                            "Node Address........: 0:0/0.0",
+                                            "Areafix Password....: " + std::string(31, '\0'),
+                                            "PKT Password........: " + std::string(9, '\0'),
+                                            "Archive Type........: ZIP",
+                                            "Origin Address......: 0:0/0.0",
+                                            "Routing Flag........: Normal",
+                                            "Group Security......: abcdefghijklmnopqrstuvwxyz",
+                                        }));
+}
+
+TEST(NodeSectionTest, ArchiveAndRoutingTables) {
+  const struct {
+    unsigned char value;
+    const char* archive;
+    const char* routing;
+  } cases[] = {{0, "ZIP", "Normal"}, {1, "ARJ", "Hold  "}, {2, "LHA", "Direct"},
+               {3, "ARC", "Crash "}, {4, "PAK", ""},       {5, "", ""},
+               {255, "", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ArchiveTypeName(c.value), c.archive) << int(c.value);
+    EXPECT_EQ(RoutingFlagName(c.value), c.routing) << int(c.value);
+  }
+}
+
+TEST(NodeSectionTest, GroupLettersFromTheFourFlagBytes) {
+  const struct {
+    std::string bytes;
+    const char* letters;
+  } cases[] = {
+      {"\x00\x00\x00\x00"s, "abcdefghijklmnopqrstuvwxyz"},
+      {"\xFF\xFF\xFF\xFF"s, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {"\x01\x00\x00\x00"s, "Abcdefghijklmnopqrstuvwxyz"},
+      {"\x80\x00\x00\x00"s, "abcdefgHijklmnopqrstuvwxyz"},
+      {"\x00\x00\x00\x02"s, "abcdefghijklmnopqrstuvwxyZ"},
+      {"\x00\x00\x00\xFC"s, "abcdefghijklmnopqrstuvwxyz"},
+      {"\x00\x01\x80\x01"s, "abcdefghIjklmnopqrstuvwXYz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GroupLetters(c.bytes), c.letters);
+  EXPECT_EQ(ByteToBits(0x81), "10000001");
+  EXPECT_EQ(ByteToBits(0x06), "00000110");
+}
+
+}  // namespace
+}  // namespace plux
