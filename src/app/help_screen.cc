@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/fatal_error.h"
 #include "platform/ascii.h"
+#include "platform/fatal_error.h"
 
 namespace plux {
 namespace {

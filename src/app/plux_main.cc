@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -10,15 +11,16 @@
 
 #include "app/command_tail.h"
 #include "app/help_screen.h"
-#include "report/report_run.h"
+#include "app/options.h"
 #include "console/console.h"
-#include "platform/fatal_error.h"
 #include "console/report_target.h"
 #include "console/target_name.h"
 #include "platform/dos_names.h"
+#include "platform/fatal_error.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
+#include "report/report_run.h"
 
 namespace plux {
 namespace {
@@ -28,12 +30,13 @@ bool ColoursWanted() {
   return no_color == nullptr || *no_color == '\0';
 }
 
-// "Working..." in light red, or a cleared screen for the paged screen report.
-void ConsoleNotice(Screen& screen, const std::string& target_name) {
+// "Working..." in light red (unless quiet), or a cleared screen for the paged
+// screen report.
+void ConsoleNotice(Screen& screen, const std::string& target_name, bool quiet) {
   screen.SetColour(Colour::kGreen, Colour::kBlack);
   if (PausesBetweenSections(target_name)) {
     screen.Clear();
-  } else {
+  } else if (!quiet) {
     screen.SetColour(Colour::kLightRed, Colour::kBlack);
     screen.EndLine();
     screen.Write("Working...");
@@ -72,16 +75,16 @@ void EndWithFatalError(const FatalError& error, Console& console, ReportTarget* 
 
 }  // namespace
 
-int RunPlux(std::string_view command_tail, Console& console, ByteSink& console_output,
+int RunPlux(const Options& options, Console& console, ByteSink& console_output,
             const DosFileSystem& files) {
   Screen& screen = console.screen();
   std::unique_ptr<ReportTarget> report;
   int status = 0;
   try {
     try {
-      std::string target_name = TargetNameFromTail(command_tail);
+      std::string target_name = TargetNameFromTail(options.command_tail);
       if (target_name.empty()) target_name = AskForTarget(console);
-      ConsoleNotice(screen, target_name);
+      ConsoleNotice(screen, target_name, options.quiet);
       report = ReportTarget::Open(target_name, console, files);
       RunReport(*report, files);
       report->Close();
@@ -104,7 +107,27 @@ int RunPlux(std::string_view command_tail, Console& console, ByteSink& console_o
   return status;
 }
 
+// Writes all of `text` to descriptor `fd`; false when that fails.
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
 int PluxMain(int argc, const char* const* argv) {
+  const Options options = ParseOptions(argc, argv);
+  if (!options.unknown_option.empty()) {
+    const std::string message =
+        "plux: unknown option '" + options.unknown_option + "'\nTry 'plux --help'.\n";
+    WriteAll(STDERR_FILENO, message);
+    return 2;
+  }
+  if (options.help) return WriteAll(STDOUT_FILENO, UsageText()) ? 0 : 1;
+  if (options.version) return WriteAll(STDOUT_FILENO, VersionText()) ? 0 : 1;
   // A closed standard descriptor would be reused by the report file, and
   // console text would land in the report: stand /dev/null in its place.
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -120,8 +143,7 @@ int PluxMain(int argc, const char* const* argv) {
   // Keys typed while the report is written wait for the next pause, unechoed.
   terminal.EnterKeyMode();
   try {
-    const int status =
-        RunPlux(CommandTail(argc, argv), console, console_output, DosFileSystem::FromEnvironment());
+    const int status = RunPlux(options, console, console_output, DosFileSystem::FromEnvironment());
     terminal.Restore();
     return status;
   } catch (const Interrupted& stop) {

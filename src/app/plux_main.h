@@ -5,21 +5,25 @@
 
 #include <string_view>
 
+#include "app/options.h"
 #include "console/console.h"
 #include "platform/dos_names.h"
 #include "platform/fd_sink.h"
 
 namespace plux {
 
-// One run on the given console (whose screen writes to `console_output`) and
-// files. Returns 0 after a complete report and 1 after a fatal error, whose
+// One run of the report that `options` describe (help, version and unknown
+// options are PluxMain's) on the given console, whose screen writes to
+// `console_output`, and files. Returns 0 after a complete report and 1 after a fatal error, whose
 // message is then on the console. A stop signal closes the report with what
 // it has and leaves as Interrupted.
-int RunPlux(std::string_view command_tail, Console& console, ByteSink& console_output,
+int RunPlux(const Options& options, Console& console, ByteSink& console_output,
             const DosFileSystem& files);
 
-// Runs plux on standard input and output. A stop signal ends the process
-// with that signal.
+// Runs plux on standard input and output. --help and --version write their
+// text and return 0; an unknown option is named on standard error and gives
+// 2; in either case nothing is read or created. A stop signal ends the
+// process with that signal.
 int PluxMain(int argc, const char* const* argv);
 
 }  // namespace plux

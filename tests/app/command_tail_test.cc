@@ -6,10 +6,9 @@ namespace plux {
 namespace {
 
 TEST(CommandTailTest, ArgumentsJoinedWithSingleBlanks) {
-  const char* argv[] = {"plux", "  report.txt", "b", ""};
-  EXPECT_EQ(CommandTail(1, argv), "");
-  EXPECT_EQ(CommandTail(2, argv), "  report.txt");
-  EXPECT_EQ(CommandTail(4, argv), "  report.txt b ");
+  EXPECT_EQ(CommandTail({}), "");
+  EXPECT_EQ(CommandTail({"  report.txt"}), "  report.txt");
+  EXPECT_EQ(CommandTail({"  report.txt", "b", ""}), "  report.txt b ");
 }
 
 TEST(CommandTailTest, TargetNameRules) {

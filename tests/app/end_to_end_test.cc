@@ -5,10 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
-#include "report/report_run.h"
 #include "platform/fd_sink.h"
+#include "report/report_run.h"
 #include "support/config_builder.h"
 #include "support/fake_spooler.h"
 #include "support/report_capture.h"
@@ -55,6 +56,24 @@ const std::string kEmptyReport = [] {
          "Uplink Configuration\r\n";
 }();
 
+RunOptions AsUser(uid_t user) {
+  RunOptions options;
+  options.user = user;
+  return options;
+}
+
+RunOptions WithFileLimit(int max_open_files) {
+  RunOptions options;
+  options.max_open_files = max_open_files;
+  return options;
+}
+
+RunOptions ReadingOnly(size_t bytes) {
+  RunOptions options;
+  options.read_output_until = bytes;
+  return options;
+}
+
 mode_t ModeOf(const std::filesystem::path& path) {
   struct stat info {};
   stat(path.c_str(), &info);
@@ -71,6 +90,103 @@ TEST(EndToEndTest, CommandLineFileTarget) {
   for (const char* created :
        {"corvane.dat", "echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
     EXPECT_EQ(std::filesystem::file_size(config.dir / created), 0u) << created;
+  }
+}
+
+// Every regular file below `dir` with its content, by relative path.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) {
+      files[entry.path().lexically_relative(dir).string()] = ReadFile(entry.path());
+    }
+  }
+  return files;
+}
+
+// What a complete run leaves behind besides the report: the configuration
+// files it created empty.
+std::map<std::string, std::string> CreatedConfiguration(
+    std::map<std::string, std::string> others = {}) {
+  for (const char* name :
+       {"corvane.dat", "echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
+    others[name] = "";
+  }
+  return others;
+}
+
+TEST(EndToEndTest, CommandLines) {
+  const std::string usage_start = "Usage: plux [OPTION]... [TARGET]\n";
+  const std::string try_help = "Try 'plux --help'.\n";
+  const std::string working = "\nWorking...\n";
+  const struct {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> before;  // files present before the run
+    std::string append_output_to;               // standard output appended to this file
+    int status;
+    std::string out;  // standard output; for --help only its first line
+    std::string err;
+    std::map<std::string, std::string> after;  // every file afterwards, with its content
+  } cases[] = {
+      // Options: nothing read or created.
+      {{"--help"}, {}, "", 0, usage_start, "", {}},
+      {{"-h", "report.txt"}, {}, "", 0, usage_start, "", {}},
+      {{"-V"}, {}, "", 0, "plux 1.0.0\n", "", {}},
+      {{"report.txt", "--version"}, {}, "", 0, "plux 1.0.0\n", "", {}},
+      {{"-x"}, {}, "", 2, "", "plux: unknown option '-x'\n" + try_help, {}},
+      {{"-qz", "report.txt"}, {}, "", 2, "", "plux: unknown option '-z'\n" + try_help, {}},
+      {{"report.txt", "--json"}, {}, "", 2, "", "plux: unknown option '--json'\n" + try_help, {}},
+      {{"--check"}, {}, "", 2, "", "plux: unknown option '--check'\n" + try_help, {}},
+      {{"--help=x"}, {}, "", 2, "", "plux: unknown option '--help=x'\n" + try_help, {}},
+      // The command tail.
+      {{"report.txt"},
+       {},
+       "",
+       0,
+       working,
+       "",
+       CreatedConfiguration({{"REPORT.TXT", kEmptyReport}})},
+      {{"-q", "report.txt"},
+       {},
+       "",
+       0,
+       "",
+       "",
+       CreatedConfiguration({{"REPORT.TXT", kEmptyReport}})},
+      {{"report.txt", "--quiet"},
+       {},
+       "",
+       0,
+       "",
+       "",
+       CreatedConfiguration({{"REPORT.TXT", kEmptyReport}})},
+      {{"--", "-odd.txt", "--help"},
+       {},
+       "",
+       0,
+       working,
+       "",
+       CreatedConfiguration({{"-ODD.TXT --HELP", kEmptyReport}})},
+      {{"a", "b"}, {}, "", 0, working, "", CreatedConfiguration({{"A B", kEmptyReport}})},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& arg : c.args) line += " " + arg;
+    SCOPED_TRACE("plux" + line);
+    ConfigDir config;
+    for (const auto& [name, content] : c.before) WriteFile(config.dir / name, content);
+    RunOptions options;
+    options.split_error_output = true;
+    options.append_output_to = c.append_output_to;
+    const auto result = RunPlux(config.dir.path(), c.args, options);
+    EXPECT_EQ(result.exit_code, c.status);
+    if (c.out == usage_start) {
+      EXPECT_EQ(result.output.substr(0, usage_start.size()), usage_start);
+    } else {
+      EXPECT_EQ(result.output, c.out);
+    }
+    EXPECT_EQ(result.error, c.err);
+    EXPECT_EQ(FilesBelow(config.dir.path()), c.after);
   }
 }
 
@@ -153,12 +269,7 @@ TEST(EndToEndTest, ReadOnlyReportFile) {
   chmod((config.dir / "MWORK").c_str(), 0777);
   WriteFile(config.dir / "OUT.TXT", "old");
   chmod((config.dir / "OUT.TXT").c_str(), 0444);
-  const auto result = RunPlux(config.dir.path(), {"out.txt"},
-                              RunOptions{.input = "",
-                                         .environment = {},
-                                         .max_open_files = 0,
-                                         .read_output_until = 0,
-                                         .user = 65534});
+  const auto result = RunPlux(config.dir.path(), {"out.txt"}, AsUser(65534));
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.output.find("Path/File access error"), std::string::npos);
   EXPECT_EQ(ReadFile(config.dir / "OUT.TXT"), "old");
@@ -241,8 +352,7 @@ TEST(EndToEndTest, TooManyOpenFiles) {
 #endif
   ConfigDir config;
   // Standard input, output and error, and the report: no room for corvane.dat.
-  const auto result = RunPlux(config.dir.path(), {"report.txt"},
-                              RunOptions{.input = "", .environment = {}, .max_open_files = 4});
+  const auto result = RunPlux(config.dir.path(), {"report.txt"}, WithFileLimit(4));
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.output.find("\nToo many files in module PLXREP"), std::string::npos)
       << result.output;
@@ -253,9 +363,7 @@ TEST(EndToEndTest, ReaderOfThePipeGoesAway) {
   ConfigDir config;
   WriteLargeConfiguration(config.dir.path());
   // Like plux /dev/stdout | head -1: no death by SIGPIPE, the fatal path instead.
-  const auto result = RunPlux(
-      config.dir.path(), {"/dev/stdout"},
-      RunOptions{.input = "", .environment = {}, .max_open_files = 0, .read_output_until = 1});
+  const auto result = RunPlux(config.dir.path(), {"/dev/stdout"}, ReadingOnly(1));
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.signal_number, 0);
 }

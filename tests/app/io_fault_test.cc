@@ -43,8 +43,8 @@ RunOutcome RunWithFault(const std::filesystem::path& dir, int fail_at, int error
   StringSink console_output;
   NoKeys keys;
   Console console(terminal, console_output, keys, ScreenStyle{false, false, 25});
-  const int status =
-      RunPlux("report.txt", console, console_output, DosFileSystem(dir.string(), {}, io));
+  const int status = RunPlux(Options{.command_tail = "report.txt", .unknown_option = ""}, console,
+                             console_output, DosFileSystem(dir.string(), {}, io));
   return {status, console_output.bytes(), io.fired()};
 }
 

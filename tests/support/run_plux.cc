@@ -78,17 +78,33 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
   const std::string& input = options.input;
   int to_child[2];
   int from_child[2];
+  int errors_from_child[2] = {-1, -1};
   if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe failed");
+  if (options.split_error_output && pipe(errors_from_child) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     dup2(to_child[0], STDIN_FILENO);
-    dup2(from_child[1], STDOUT_FILENO);
-    dup2(from_child[1], STDERR_FILENO);
+    if (options.append_output_to.empty()) {
+      dup2(from_child[1], STDOUT_FILENO);
+    } else {
+      const int out =
+          open((dir / options.append_output_to).c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+      if (out < 0) _exit(124);
+      dup2(out, STDOUT_FILENO);
+      close(out);
+    }
+    dup2(options.split_error_output ? errors_from_child[1] : from_child[1], STDERR_FILENO);
     close(to_child[0]);
     close(to_child[1]);
     close(from_child[0]);
     close(from_child[1]);
+    if (options.split_error_output) {
+      close(errors_from_child[0]);
+      close(errors_from_child[1]);
+    }
     if (options.max_open_files > 0) {
       const struct rlimit limit {
         static_cast<rlim_t>(options.max_open_files), static_cast<rlim_t>(options.max_open_files)
@@ -102,6 +118,7 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
   }
   close(to_child[0]);
   close(from_child[1]);
+  if (options.split_error_output) close(errors_from_child[1]);
   // The input is small; a full pipe buffer cannot hold the writer up long.
   std::thread writer([fd = to_child[1], input] {
     signal(SIGPIPE, SIG_IGN);
@@ -114,6 +131,21 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
     close(fd);
   });
   RunResult result;
+  // Standard error is read as it comes, so that a full pipe cannot stop plux.
+  std::thread error_reader;
+  if (options.split_error_output) {
+    error_reader = std::thread([fd = errors_from_child[0], &result] {
+      char buffer[4096];
+      for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n > 0) {
+          result.error.append(buffer, static_cast<size_t>(n));
+        } else if (errno != EINTR) {
+          break;
+        }
+      }
+      close(fd);
+    });
+  }
   char buffer[4096];
   for (;;) {
     const ssize_t n = read(from_child[0], buffer, sizeof buffer);
@@ -125,6 +157,7 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
     }
   }
   close(from_child[0]);
+  if (error_reader.joinable()) error_reader.join();
   writer.join();
   const int status = WaitStatus(pid);
   result.exit_code = ExitCode(status);

@@ -20,16 +20,21 @@ using Environment = std::map<std::string, std::string>;
 struct RunResult {
   int exit_code = -1;     // -1 when it died of a signal
   int signal_number = 0;  // the signal that ended it, or 0
-  std::string output;     // standard output and standard error
+  std::string output;     // standard output, and standard error unless split
+  std::string error;      // standard error, when split_error_output
 };
 
 // How to run plux on pipes.
 struct RunOptions {
-  std::string input;             // standard input, closed after it
-  Environment environment;       // additions to this process's environment
-  int max_open_files = 0;        // a lower limit of open files, when not 0
-  size_t read_output_until = 0;  // when not 0, stop reading stdout after this many bytes
-  uid_t user = 0;                // when not 0 and running as root, run as this user
+  std::string input;                // standard input, closed after it
+  Environment environment;          // additions to this process's environment
+  int max_open_files = 0;           // a lower limit of open files, when not 0
+  size_t read_output_until = 0;     // when not 0, stop reading stdout after this many bytes
+  uid_t user = 0;                   // when not 0 and running as root, run as this user
+  bool split_error_output = false;  // standard error on a pipe of its own
+  // When not empty, standard output is this file in the run's directory,
+  // opened for appending (created if missing) instead of a pipe.
+  std::string append_output_to;
 };
 
 RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,
@@ -37,7 +42,10 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
 
 inline RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,
                          const std::string& input = "", const Environment& environment = {}) {
-  return RunPlux(dir, args, RunOptions{input, environment});
+  RunOptions options;
+  options.input = input;
+  options.environment = environment;
+  return RunPlux(dir, args, options);
 }
 
 // plux on a pseudo-terminal of 80 columns and 25 rows.

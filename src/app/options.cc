@@ -1,0 +1,114 @@
+#include "app/options.h"
+
+#include <vector>
+
+#include "app/command_tail.h"
+
+#ifndef PLUX_VERSION
+#error "PLUX_VERSION must be defined by the build"
+#endif
+
+namespace plux {
+namespace {
+
+// One option: its letter (0 for none), its long name, and the field it sets.
+struct OptionSpec {
+  char letter;
+  std::string_view name;
+  bool Options::*field;
+};
+
+// Adding an option is a field in Options and a row here.
+constexpr OptionSpec kOptions[] = {
+    {'h', "help", &Options::help},
+    {'V', "version", &Options::version},
+    {'q', "quiet", &Options::quiet},
+};
+
+bool SetLong(std::string_view name, Options& options) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name) {
+      options.*spec.field = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SetShort(char letter, Options& options) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.letter != 0 && spec.letter == letter) {
+      options.*spec.field = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Sets what `argument` (which begins with "-") asks for; false when some
+// part of it is no known option, whose spelling is then in `unknown`.
+bool SetOption(std::string_view argument, Options& options, std::string& unknown) {
+  if (argument.starts_with("--")) {
+    if (SetLong(argument.substr(2), options)) return true;
+    unknown = argument;
+    return false;
+  }
+  for (const char letter : argument.substr(1)) {
+    if (!SetShort(letter, options)) {
+      unknown = std::string("-") + letter;
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr std::string_view kUsage =
+    "Usage: plux [OPTION]... [TARGET]\n"
+    "Write a report of the Corvane Pro configuration in the current directory.\n"
+    "Without a TARGET, show the help screen and ask for one (P, S or F).\n"
+    "\n"
+    "Targets (the command line is upper-cased, as on DOS):\n"
+    "  FILE                 a file, with CR LF line ends; replaced if it exists\n"
+    "  SCRN:                the screen, pausing between sections\n"
+    "  PRN, LPT1 to LPT3    the printer, through lp\n"
+    "  NUL                  nowhere (everything is still read)\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help           show this text and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "  -q, --quiet          no \"Working...\" notice; errors are still shown\n"
+    "  --                   end of options: plux -- -odd.txt writes -ODD.TXT\n"
+    "\n"
+    "Environment:\n"
+    "  PLUX_DRIVE_C ...     the directory that stands for DOS drive C: (and so on)\n"
+    "  NO_COLOR             no colours\n"
+    "  PRINTER, LPDEST      the print queue, read by lp\n"
+    "\n"
+    "Exit status: 0 after a complete report, 1 after an error, 2 for an unknown\n"
+    "option.\n";
+
+}  // namespace
+
+Options ParseOptions(int argc, const char* const* argv) {
+  Options options;
+  std::vector<std::string> tail;
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument(argv[i]);
+    if (options_ended || argument.size() < 2 || argument[0] != '-') {
+      tail.emplace_back(argument);
+    } else if (argument == "--") {
+      options_ended = true;
+    } else if (!SetOption(argument, options, options.unknown_option)) {
+      return options;
+    }
+  }
+  options.command_tail = CommandTail(tail);
+  return options;
+}
+
+std::string_view UsageText() { return kUsage; }
+
+std::string_view VersionText() { return "plux " PLUX_VERSION "\n"; }
+
+}  // namespace plux
