@@ -11,12 +11,17 @@
 #include <random>
 #include <string>
 
+#include "config/codes.h"
+#include "config/conference_names.h"
+#include "config/echo_area.h"
+#include "config/link.h"
 #include "config/node_address.h"
-#include "report/corvane_dat.h"
-#include "report/echos_dat.h"
-#include "report/forward_dat.h"
-#include "report/links_dat.h"
-#include "report/mconf_dat.h"
+#include "config/system_record.h"
+#include "config/uplink.h"
+#include "report/echo_section.h"
+#include "report/node_section.h"
+#include "report/system_sections.h"
+#include "report/uplink_section.h"
 #include "support/config_builder.h"
 
 namespace {
@@ -80,9 +85,9 @@ int main(int argc, char** argv) {
   system.Text(system_record::kNode1Path, "")
       .Text(system_record::kSysopName, "Ann Example")
       .Text(system_record::kOriginLine, gen.Sentence(81))
-      .Address(system_record::kMainAddress.offset, "2:250/123.0");
+      .Address(system_record::kMainAddress, "2:250/123.0");
   for (size_t k = 0; k < system_record::kAkaCount; ++k) {
-    system.Address(system_record::kAkas.offset + kNodeAddressSize * k, gen.Address());
+    system.Address(system_record::Aka(k), gen.Address());
   }
   system.WriteTo(dir / "corvane.dat");
 
@@ -96,14 +101,14 @@ int main(int argc, char** argv) {
   ConfigBytes echos;
   for (int n = 0; n < scaled(5000); ++n) {
     ConfigBytes record(echo_record::kSize);
-    record.Word(echo_record::kConference.offset, gen.Between(1, 9999))
-        .Word(echo_record::kNodeCount.offset, 100)
-        .Byte(echo_record::kGroup.offset, static_cast<unsigned char>(gen.Between(0, 25)))
+    record.Word(echo_record::kConference, gen.Between(1, 9999))
+        .Word(echo_record::kNodeCount, 100)
+        .Byte(echo_record::kGroup, static_cast<unsigned char>(gen.Between(0, 25)))
         .Text(echo_record::kEchoName, gen.Word(6, 40))
         .Text(echo_record::kOriginLine, gen.Sentence(81))
-        .Address(echo_record::kSeenBy.offset, gen.Address());
+        .Address(echo_record::kSeenBy, gen.Address());
     for (size_t k = 0; k < echo_record::kSlotCount; ++k) {
-      record.Address(echo_record::kNodeSlots.offset + kNodeAddressSize * k, gen.Address());
+      record.Address(echo_record::NodeSlot(k), gen.Address());
     }
     echos.Append(record);
   }
@@ -112,13 +117,13 @@ int main(int argc, char** argv) {
   ConfigBytes links;
   for (int n = 0; n < scaled(5000); ++n) {
     ConfigBytes record(link_record::kSize);
-    record.Address(link_record::kNodeAddress.offset, gen.Address())
-        .Address(link_record::kOriginAddress.offset, "2:250/123.0")
+    record.Address(link_record::kNodeAddress, gen.Address())
+        .Address(link_record::kOriginAddress, "2:250/123.0")
         .Text(link_record::kAreafixPassword, gen.Word(4, 20))
         .Text(link_record::kPktPassword, gen.Word(0, 8))
-        .Word(link_record::kGroupFlags.offset, gen.Between(0, 65535))
-        .Byte(link_record::kArchiveType.offset, static_cast<unsigned char>(gen.Between(0, 4)))
-        .Byte(link_record::kRoutingFlag.offset, static_cast<unsigned char>(gen.Between(0, 3)));
+        .Word(link_record::kGroupFlags, gen.Between(0, 65535))
+        .Byte(link_record::kArchiveType, static_cast<unsigned char>(gen.Between(0, 4)))
+        .Byte(link_record::kRoutingFlag, static_cast<unsigned char>(gen.Between(0, 3)));
     links.Append(record);
   }
   links.WriteTo(dir / "links.dat");
@@ -126,11 +131,11 @@ int main(int argc, char** argv) {
   ConfigBytes uplinks;
   for (int n = 0; n < scaled(2000); ++n) {
     ConfigBytes record(uplink_record::kSize);
-    record.Address(uplink_record::kUplinkAddress.offset, gen.Address())
-        .Address(uplink_record::kOriginAddress.offset, "2:250/123.0")
+    record.Address(uplink_record::kUplinkAddress, gen.Address())
+        .Address(uplink_record::kOriginAddress, "2:250/123.0")
         .Text(uplink_record::kEchoList, "C:\\CORVANE\\" + gen.Word(3, 8) + ".NA")
         .Text(uplink_record::kAreafixPassword, gen.Word(4, 20))
-        .Byte(uplink_record::kGroup.offset, static_cast<unsigned char>(gen.Between(0, 25)));
+        .Byte(uplink_record::kGroup, static_cast<unsigned char>(gen.Between(0, 25)));
     uplinks.Append(record);
   }
   uplinks.WriteTo(dir / "forward.dat");

@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "config/codes.h"
+#include "config/conference_names.h"
+#include "config/echo_area.h"
+#include "config/link.h"
 #include "config/node_address.h"
-#include "report/corvane_dat.h"
-#include "report/echos_dat.h"
-#include "report/forward_dat.h"
-#include "report/links_dat.h"
-#include "report/mconf_dat.h"
+#include "config/system_record.h"
+#include "config/uplink.h"
+#include "report/echo_section.h"
+#include "report/node_section.h"
+#include "report/system_sections.h"
+#include "report/uplink_section.h"
 #include "support/config_builder.h"
 
 namespace {
@@ -32,16 +37,16 @@ ConfigBytes SystemFile() {
       .Text(kEchoListFileName, "C:\\CORVANE\\ECHOLIST.TXT")
       .Text(kOriginLine, "The Lighthouse BBS \xFA Dundee \xFA +44-1382-555-0199")
       .Text(kSysopName, "Ann J\x94rgensen")
-      .Byte(kMailerType.offset, 1)
-      .Address(kMainAddress.offset, "2:250/123.0");
+      .Byte(kMailerType, 1)
+      .Address(kMainAddress, "2:250/123.0");
   const char* archivers[] = {"PKZIP -ex -m", "PKUNZIP -o", "ARJ m -y -e", "ARJ e -y",  "LHA m /m",
                              "LHA e /m",     "PKPAK -a",   "PKUNPAK",     "PAK A /WA", "PAK E /WA"};
   for (size_t i = 0; i < std::size(archivers); ++i) {
-    file.Text(kArchivers.offset + kArchiverLength * i, archivers[i]);
+    file.Text(Archiver(i), archivers[i]);
   }
   const char* akas[] = {"2:250/124.0", "2:25/0.0", "21:1/100.0", "46:44/15.0", "2:2500/123.0"};
   for (size_t k = 0; k < std::size(akas); ++k) {
-    file.Address(kAkas.offset + plux::kNodeAddressSize * (k == 4 ? 9 : k), akas[k]);
+    file.Address(Aka(k == 4 ? 9 : k), akas[k]);
   }
   return file;
 }
@@ -88,14 +93,14 @@ ConfigBytes EchoFile() {
   ConfigBytes file;
   for (const Area& area : areas) {
     ConfigBytes record(kSize);
-    record.Word(kConference.offset, area.conference)
-        .Word(kNodeCount.offset, static_cast<int>(area.nodes.size()))
-        .Byte(kGroup.offset, area.group)
+    record.Word(kConference, area.conference)
+        .Word(kNodeCount, static_cast<int>(area.nodes.size()))
+        .Byte(kGroup, area.group)
         .Text(kEchoName, area.name)
         .Text(kOriginLine, area.origin)
-        .Address(kSeenBy.offset, area.seen_by);
+        .Address(kSeenBy, area.seen_by);
     for (size_t k = 0; k < area.nodes.size(); ++k) {
-      if (!area.nodes[k].empty()) record.Address(kNodeSlots.offset + 8 * k, area.nodes[k]);
+      if (!area.nodes[k].empty()) record.Address(NodeSlot(k), area.nodes[k]);
     }
     file.Append(record);
   }
@@ -121,13 +126,13 @@ ConfigBytes LinkFile() {
   ConfigBytes file;
   for (const Link& link : links) {
     ConfigBytes record(kSize);
-    record.Address(kNodeAddress.offset, link.node)
-        .Address(kOriginAddress.offset, link.origin)
+    record.Address(kNodeAddress, link.node)
+        .Address(kOriginAddress, link.origin)
         .Text(kAreafixPassword, link.areafix)
         .Text(kPktPassword, link.pkt)
         .Text(kGroupFlags, link.groups)
-        .Byte(kArchiveType.offset, link.archive)
-        .Byte(kRoutingFlag.offset, link.routing);
+        .Byte(kArchiveType, link.archive)
+        .Byte(kRoutingFlag, link.routing);
     file.Append(record);
   }
   return file;
@@ -149,11 +154,11 @@ ConfigBytes UplinkFile() {
   ConfigBytes file;
   for (const Uplink& uplink : uplinks) {
     ConfigBytes record(kSize);
-    record.Address(kUplinkAddress.offset, uplink.address)
-        .Address(kOriginAddress.offset, uplink.origin)
+    record.Address(kUplinkAddress, uplink.address)
+        .Address(kOriginAddress, uplink.origin)
         .Text(kEchoList, uplink.echo_list)
         .Text(kAreafixPassword, uplink.password)
-        .Byte(kGroup.offset, uplink.group);
+        .Byte(kGroup, uplink.group);
     file.Append(record);
   }
   return file;

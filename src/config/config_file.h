@@ -38,14 +38,14 @@ class ConfigFile {
     Read((n - 1) * record_length, record_length, out);
   }
 
-  // Calls `visit` with each complete record in file order; a partial record
-  // at the end is not read.
+  // Calls `visit(n, bytes)` with each complete record in file order, n
+  // counted from 1; a partial record at the end is not read.
   template <typename Visit>
   void ForEachRecord(size_t record_length, Visit&& visit) {
     std::string record(record_length, '\0');
     for (uint64_t n = 1; n <= RecordCount(record_length); ++n) {
       ReadRecord(n, record_length, record.data());
-      visit(std::string_view(record));
+      visit(n, std::string_view(record));
     }
   }
 

@@ -12,6 +12,12 @@ struct Field {
   size_t length;
 
   constexpr size_t end() const { return offset + length; }
+
+  // Entry `index` (from 0) of an array of entries `size` bytes long that
+  // this field holds.
+  constexpr Field Entry(size_t size, size_t index) const {
+    return Field{offset + size * index, size};
+  }
 };
 
 }  // namespace plux

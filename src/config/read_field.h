@@ -32,8 +32,4 @@ inline std::string_view FieldBytes(std::string_view record, Field field) {
   return record.substr(field.offset, field.length);
 }
 
-// A printed value cut to its first 54 characters.
-inline constexpr size_t kDisplayWidth = 54;
-inline std::string_view DisplayCut(std::string_view text) { return text.substr(0, kDisplayWidth); }
-
 }  // namespace plux

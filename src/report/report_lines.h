@@ -4,10 +4,14 @@
 
 #include <string_view>
 
-#include "console/report_target.h"
 #include "config/read_field.h"
+#include "console/report_target.h"
 
 namespace plux {
+
+// A printed value cut to its first 54 characters.
+inline constexpr size_t kDisplayWidth = 54;
+inline std::string_view DisplayCut(std::string_view text) { return text.substr(0, kDisplayWidth); }
 
 inline void WriteHeading(ReportTarget& report, std::string_view heading) {
   report.Write(heading);

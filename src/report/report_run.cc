@@ -1,18 +1,16 @@
 #include "report/report_run.h"
 
-#include <string>
-
-#include "report/corvane_dat.h"
-#include "report/echos_dat.h"
-#include "report/forward_dat.h"
-#include "report/links_dat.h"
-#include "report/mconf_dat.h"
+#include "config/conference_names.h"
+#include "report/echo_section.h"
+#include "report/node_section.h"
+#include "report/system_sections.h"
+#include "report/uplink_section.h"
 
 namespace plux {
 
 void RunReport(ReportTarget& report, const DosFileSystem& files) {
-  const std::string node1_path = ReportSystemConfiguration(report, files);
-  const ConferenceNames names = LoadConferenceNames(node1_path, files);
+  const SystemRecord system = ReportSystemConfiguration(report, files);
+  const ConferenceNames names = LoadConferenceNames(system.node1_path(), files);
   ReportEchoSection(report, names, files);
   report.SectionBreak();
   ReportNodeSection(report, files);

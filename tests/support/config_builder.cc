@@ -4,6 +4,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "config/echo_area.h"
+#include "config/node_address.h"
+
 namespace plux::testing {
 
 ConfigBytes& ConfigBytes::Text(size_t offset, std::string_view text) {
@@ -42,6 +45,21 @@ ConfigBytes& ConfigBytes::Address(size_t offset, std::string_view address) {
   return *this;
 }
 
+ConfigBytes& ConfigBytes::Byte(Field field, unsigned char value) {
+  if (field.length == 0 || field.length > 2) throw std::invalid_argument("not a byte field");
+  return Byte(field.offset, value);
+}
+
+ConfigBytes& ConfigBytes::Word(Field field, int value) {
+  if (field.length != 2) throw std::invalid_argument("not a word field");
+  return Word(field.offset, value);
+}
+
+ConfigBytes& ConfigBytes::Address(Field field, std::string_view address) {
+  if (field.length != kNodeAddressSize) throw std::invalid_argument("not an address field");
+  return Address(field.offset, address);
+}
+
 ConfigBytes& ConfigBytes::Append(const ConfigBytes& more) {
   bytes_ += more.bytes_;
   return *this;
@@ -59,10 +77,11 @@ void ConfigBytes::WriteTo(const std::filesystem::path& path) const {
 }
 
 ConfigBytes ManyEchoAreas(int areas) {
-  ConfigBytes record(976);
-  record.Word(2, 100).Text(6, "AREA");
-  for (int k = 0; k < 100; ++k)
-    record.Address(176 + 8 * k, "2:250/" + std::to_string(k + 1) + ".0");
+  using namespace echo_record;
+  ConfigBytes record(kSize);
+  record.Word(kNodeCount, kSlotCount).Text(kEchoName, "AREA");
+  for (size_t k = 0; k < kSlotCount; ++k)
+    record.Address(NodeSlot(k), "2:250/" + std::to_string(k + 1) + ".0");
   ConfigBytes echos;
   for (int n = 0; n < areas; ++n) echos.Append(record);
   return echos;

@@ -1,5 +1,6 @@
-// Builds configuration files for tests from readable values at named offsets:
-// texts, bytes, 16-bit words and node addresses such as "2:250/123.0".
+// Builds configuration files for tests from readable values in the fields of
+// the record layouts: texts, bytes, 16-bit words and node addresses such as
+// "2:250/123.0".
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,11 @@ class ConfigBytes {
   ConfigBytes& Word(size_t offset, int value);
   // "zone:net/node.point" as four words.
   ConfigBytes& Address(size_t offset, std::string_view address);
+  // The same, into a field of a record layout (a byte, a word or an address
+  // field: 1 or 2, 2 and 8 bytes long).
+  ConfigBytes& Byte(Field field, unsigned char value);
+  ConfigBytes& Word(Field field, int value);
+  ConfigBytes& Address(Field field, std::string_view address);
   ConfigBytes& Append(const ConfigBytes& more);
   ConfigBytes& Resize(size_t size);
 

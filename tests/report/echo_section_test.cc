@@ -1,10 +1,11 @@
-#include "report/echos_dat.h"
+#include "report/echo_section.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "config/echo_area.h"
 #include "report/address_list.h"
 #include "support/config_builder.h"
 #include "support/report_capture.h"
@@ -27,9 +28,9 @@ std::vector<std::string> Report(const ConfigBytes& echos, const ConferenceNames&
 // One echo record with the given node slots set.
 ConfigBytes Echo(int conference, int node_count, const std::vector<std::string>& nodes = {}) {
   ConfigBytes record(kSize);
-  record.Word(kConference.offset, conference).Word(kNodeCount.offset, node_count);
+  record.Word(kConference, conference).Word(kNodeCount, node_count);
   for (size_t k = 0; k < nodes.size(); ++k) {
-    if (!nodes[k].empty()) record.Address(kNodeSlots.offset + 8 * k, nodes[k]);
+    if (!nodes[k].empty()) record.Address(NodeSlot(k), nodes[k]);
   }
   return record;
 }
@@ -44,11 +45,11 @@ TEST(EchoSectionTest, RecordBlockInLineOrder) {
   ConferenceNames names;
   names.Set(12, "Fidonet Sysops");
   ConfigBytes record = Echo(12, 3, {"2:250/1.0", "", "2:250/3.0", "2:250/4.0"});
-  record.Byte(kGroup.offset, 3)
+  record.Byte(kGroup, 3)
       .Byte(kGroup.offset + 1, 9)  // ignored
       .Text(kEchoName, "FIDO_SYSOP")
       .Text(kOriginLine, "The Lighthouse BBS")
-      .Address(kSeenBy.offset, "2:250/123.0");
+      .Address(kSeenBy, "2:250/123.0");
   ConfigBytes file = ConfigBytes(record).Append(Echo(0, 0)).Resize(kSize * 2 + 100);
   EXPECT_EQ(Report(file, names), (std::vector<std::string>{
                                      "Echo Configuration",
@@ -87,8 +88,7 @@ TEST(EchoSectionTest, ConferenceNumbersAndGroups) {
       {1, 255, "1 - ", ""},
   };
   for (const auto& c : cases) {
-    const auto lines =
-        Report(ConfigBytes(Echo(c.conference, 0)).Byte(kGroup.offset, c.group), names);
+    const auto lines = Report(ConfigBytes(Echo(c.conference, 0)).Byte(kGroup, c.group), names);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[3], "Conference Number...: " + c.conference_line);
     EXPECT_EQ(lines[4], "Group Security......: " + c.group_line) << int(c.group);

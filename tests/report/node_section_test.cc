@@ -1,10 +1,12 @@
-#include "report/links_dat.h"
+#include "report/node_section.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "config/codes.h"
+#include "config/link.h"
 #include "support/config_builder.h"
 #include "support/report_capture.h"
 #include "support/test_dir.h"
@@ -30,13 +32,13 @@ TEST(NodeSectionTest, RecordCountFollowsTheFileLength) {
 
 TEST(NodeSectionTest, RecordBlockInLineOrder) {
   ConfigBytes record(kSize);
-  record.Address(kNodeAddress.offset, "2:250/200.0")
-      .Address(kOriginAddress.offset, "2:250/123.1")
+  record.Address(kNodeAddress, "2:250/200.0")
+      .Address(kOriginAddress, "2:250/123.1")
       .Text(kAreafixPassword, "AREAFIX")
       .Text(kPktPassword, std::string(9, 'P'))
-      .Text(kGroupFlags.offset, "\x05\x00\x00\x00"s)
-      .Text(kArchiveType.offset, "\x01\x07"s)
-      .Text(kRoutingFlag.offset, "\x02\x09"s);
+      .Text(kGroupFlags, "\x05\x00\x00\x00"s)
+      .Text(kArchiveType, "\x01\x07"s)
+      .Text(kRoutingFlag, "\x02\x09"s);
   EXPECT_EQ(Report(record), (std::vector<std::string>{
                                 "Node Configuration",
                                 "",
@@ -91,9 +93,11 @@ TEST(NodeSectionTest, GroupLettersFromTheFourFlagBytes) {
       {"\x00\x00\x00\xFC"s, "abcdefghijklmnopqrstuvwxyz"},
       {"\x00\x01\x80\x01"s, "abcdefghIjklmnopqrstuvwXYz"},
   };
-  for (const auto& c : cases) EXPECT_EQ(GroupLetters(c.bytes), c.letters);
-  EXPECT_EQ(ByteToBits(0x81), "10000001");
-  EXPECT_EQ(ByteToBits(0x06), "00000110");
+  for (const auto& c : cases) {
+    const ConfigBytes record =
+        ConfigBytes(link_record::kSize).Text(link_record::kGroupFlags, c.bytes);
+    EXPECT_EQ(GroupLetters(DecodeLink(1, record.bytes()).group_flags), c.letters);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "report/mconf_dat.h"
+#include "config/conference_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-#include "report/forward_dat.h"
+#include "report/uplink_section.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "config/uplink.h"
 #include "support/config_builder.h"
 #include "support/report_capture.h"
 #include "support/test_dir.h"
@@ -30,11 +31,11 @@ TEST(UplinkSectionTest, RecordCountFollowsTheFileLength) {
 
 TEST(UplinkSectionTest, RecordBlockInLineOrder) {
   ConfigBytes record(kSize);
-  record.Address(kUplinkAddress.offset, "2:250/0.0")
-      .Address(kOriginAddress.offset, "2:250/123.0")
+  record.Address(kUplinkAddress, "2:250/0.0")
+      .Address(kOriginAddress, "2:250/123.0")
       .Text(kEchoList, std::string(60, 'E'))
       .Text(kAreafixPassword, std::string(31, 'S'))
-      .Text(kGroup.offset, "\x02\x05"s);
+      .Text(kGroup, "\x02\x05"s);
   EXPECT_EQ(Report(record), (std::vector<std::string>{
                                 "Uplink Configuration",
                                 "",
@@ -68,7 +69,7 @@ TEST(UplinkSectionTest, GroupCharacter) {
   } cases[] = {{0, "A"}, {25, "Z"}, {26, "["}, {32, "a"}, {190, "\xFF"}, {191, ""}, {255, ""}};
   for (const auto& c : cases) {
     ConfigBytes file(kSize);
-    file.Byte(kGroup.offset, c.group).Append(ConfigBytes(kSize).Address(0, "9:9/9.9"));
+    file.Byte(kGroup, c.group).Append(ConfigBytes(kSize).Address(0, "9:9/9.9"));
     const auto lines = Report(file);
     ASSERT_EQ(lines.size(), 13u) << int(c.group);  // the report goes on after any group
     EXPECT_EQ(lines[5], "Group Security......: " + c.shown) << int(c.group);

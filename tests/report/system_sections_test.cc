@@ -1,4 +1,4 @@
-#include "report/corvane_dat.h"
+#include "report/system_sections.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/system_record.h"
 #include "support/config_builder.h"
 #include "support/report_capture.h"
 #include "support/test_dir.h"
@@ -24,8 +25,8 @@ const std::string kBreak(74, '-');
 
 std::vector<std::string> Report(const TestDir& dir, std::string* node1_path = nullptr) {
   CapturedReport report;
-  const std::string path = ReportSystemConfiguration(report.target(), FilesIn(dir.path()));
-  if (node1_path != nullptr) *node1_path = path;
+  const SystemRecord system = ReportSystemConfiguration(report.target(), FilesIn(dir.path()));
+  if (node1_path != nullptr) *node1_path = system.node1_path();
   return report.lines();
 }
 
@@ -40,12 +41,12 @@ ConfigBytes FullSystem() {
       .Text(kEchoListFileName, "C:\\CORVANE\\ECHOLIST.TXT")
       .Text(kOriginLine, "The Lighthouse BBS")
       .Text(kSysopName, "Ann Example")
-      .Byte(kMailerType.offset, 1)
-      .Address(kMainAddress.offset, "2:250/123.0");
+      .Byte(kMailerType, 1)
+      .Address(kMainAddress, "2:250/123.0");
   const char* archivers[] = {"PKZIP -m", "PKUNZIP -o", "ARJ m",   "ARJ e", "LHA m",
                              "LHA e",    "PKPAK m",    "PKUNPAK", "PAK a", "PAK e"};
-  for (size_t i = 0; i < 10; ++i) bytes.Text(kArchivers.offset + kArchiverLength * i, archivers[i]);
-  bytes.Address(kAkas.offset, "2:250/124.0").Address(kAkas.offset + 8 * 24, "21:1/100.0");
+  for (size_t i = 0; i < 10; ++i) bytes.Text(Archiver(i), archivers[i]);
+  bytes.Address(Aka(0), "2:250/124.0").Address(Aka(24), "21:1/100.0");
   return bytes;
 }
 
@@ -113,7 +114,7 @@ TEST(SystemSectionsTest, MailerTypeLooksAtTheFirstByteOnly) {
                {"\x02\x00"s, "Front Door"}};
   for (const auto& c : cases) {
     TestDir dir;
-    ConfigBytes(kBytesRead).Text(kMailerType.offset, c.bytes).WriteTo(dir / "corvane.dat");
+    ConfigBytes(kBytesRead).Text(kMailerType, c.bytes).WriteTo(dir / "corvane.dat");
     EXPECT_EQ(Report(dir)[3], "Mailer Type.........: "s + c.shown);
   }
 }

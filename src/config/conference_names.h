@@ -1,13 +1,14 @@
 // The conference name file, MWORK\MCONF.DAT below the Node 1 path, and the
-// table of conference names by number that the Echo section looks up.
+// table of conference names by number that echo areas refer to.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_names.h"
+#include "config/file_names.h"
 #include "config/layout.h"
+#include "platform/dos_names.h"
 
 namespace plux {
 
@@ -35,10 +36,6 @@ class ConferenceNames {
   std::vector<char> text_;  // kName.length bytes per number
   std::vector<unsigned char> lengths_;
 };
-
-// The name of the conference file: `node1_path` immediately followed by
-// "MWORK\MCONF.DAT", nothing inserted or removed.
-std::string ConferenceFileName(std::string_view node1_path);
 
 // Loads the names from the conference file below `node1_path`. A missing file
 // in an existing directory is created empty; a missing directory ends the run

@@ -1,4 +1,4 @@
-#include "report/mconf_dat.h"
+#include "config/conference_names.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,10 +23,6 @@ void ConferenceNames::Set(int number, std::string_view name) {
   const size_t length = std::min(name.size(), kName.length);
   std::memcpy(text_.data() + number * kName.length, name.data(), length);
   lengths_[number] = static_cast<unsigned char>(length);
-}
-
-std::string ConferenceFileName(std::string_view node1_path) {
-  return std::string(node1_path) + "MWORK\\MCONF.DAT";
 }
 
 ConferenceNames LoadConferenceNames(std::string_view node1_path, const DosFileSystem& files) {

@@ -1,0 +1,43 @@
+// What the configuration's small codes mean: the group letter of an area or
+// an uplink, a link's group flags, archive type, routing flag and the mailer
+// type. A code outside its table has no name (the empty text).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plux {
+
+// A group number g is the letter with character code 65 + g (0 is A, 25 is Z,
+// 26 is "["); from 191 on there is no such character.
+constexpr bool HasGroupLetter(unsigned char group) { return group < 191; }
+constexpr char GroupLetterCode(unsigned char group) { return static_cast<char>(65 + group); }
+
+// The group letter as text, empty from 191 on.
+inline std::string GroupLetter(unsigned char group) {
+  return HasGroupLetter(group) ? std::string(1, GroupLetterCode(group)) : std::string();
+}
+
+// The number of group letters a link's flags can grant: A to Z.
+inline constexpr int kGroupFlagCount = 26;
+
+// Whether bit `letter` (0 for A) of a link's group flags is set.
+constexpr bool HasGroupFlag(uint32_t flags, int letter) { return (flags >> letter & 1u) != 0; }
+
+// 26 letters A to Z, upper case where the flags grant the group.
+std::string GroupLetters(uint32_t flags);
+
+// The archive type's name ("ZIP", "ARJ", "LHA", "ARC", "PAK"), empty from 5 on.
+std::string_view ArchiveTypeName(unsigned char code);
+
+// The routing flag's 6-character name ("Normal", "Hold  ", "Direct",
+// "Crash "), empty from 4 on.
+std::string_view RoutingFlagName(unsigned char code);
+
+// The mailer type: 1 is "Binkley", every other code "Front Door".
+constexpr std::string_view MailerName(unsigned char code) {
+  return code == 1 ? "Binkley" : "Front Door";
+}
+
+}  // namespace plux

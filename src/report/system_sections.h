@@ -1,0 +1,16 @@
+// The System, Path and Archiver Configuration sections of the report, drawn
+// from the system settings in corvane.dat.
+#pragma once
+
+#include "config/system_record.h"
+#include "console/report_target.h"
+#include "platform/dos_names.h"
+
+namespace plux {
+
+// Writes the System, Path and Archiver sections, each followed by its section
+// break, reading corvane.dat after the first heading. Returns the settings
+// read, whose Node 1 path names the conference file.
+SystemRecord ReportSystemConfiguration(ReportTarget& report, const DosFileSystem& files);
+
+}  // namespace plux
