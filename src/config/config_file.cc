@@ -12,11 +12,17 @@
 
 namespace plux {
 
-ConfigFile::ConfigFile(std::string_view dos_name, const DosFileSystem& files) : io_(files.io()) {
+ConfigFile::ConfigFile(std::string_view dos_name, const DosFileSystem& files, MissingFile missing)
+    : io_(files.io()) {
   const std::string path = files.Resolve(dos_name);
   // Read-only is all this program needs: it never writes a configuration file.
   // O_NONBLOCK keeps a FIFO in the file's place from hanging the open.
   int fd = io_.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd == -ENOENT && missing == MissingFile::kLeaveAbsent) {
+    exists_ = false;
+    window_.resize(kWindowSize);
+    return;
+  }
   if (fd == -ENOENT) {
     // A missing file is created empty and left behind; a missing directory
     // still fails with ENOENT below.
@@ -57,7 +63,7 @@ void ConfigFile::FillWindow(uint64_t offset) {
 }
 
 void ConfigFile::Read(uint64_t offset, size_t length, char* out) {
-  if (fd_ < 0) RaiseFatal(ErrorCode::kBadFileNameOrNumber);
+  if (fd_ < 0 && exists_) RaiseFatal(ErrorCode::kBadFileNameOrNumber);
   while (length > 0) {
     if (offset >= length_) {
       std::memset(out, 0, length);

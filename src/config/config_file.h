@@ -13,11 +13,19 @@
 
 namespace plux {
 
+// What opening does with a configuration file that does not exist.
+enum class MissingFile {
+  kCreate,      // create it empty, as the report does
+  kLeaveAbsent  // create nothing: a file (or directory) that is missing reads
+                // as empty, and exists() is false
+};
+
 // One open configuration file, read by byte position or by record.
 class ConfigFile {
  public:
   // Opens `dos_name` through `files`; failures end the run.
-  ConfigFile(std::string_view dos_name, const DosFileSystem& files);
+  ConfigFile(std::string_view dos_name, const DosFileSystem& files,
+             MissingFile missing = MissingFile::kCreate);
   ~ConfigFile();
   ConfigFile(const ConfigFile&) = delete;
   ConfigFile& operator=(const ConfigFile&) = delete;
@@ -26,6 +34,8 @@ class ConfigFile {
   void Close();
 
   uint64_t Length() const { return length_; }
+  // False only for a missing file opened with MissingFile::kLeaveAbsent.
+  bool exists() const { return exists_; }
 
   // The number of complete records of `record_length` bytes.
   uint64_t RecordCount(size_t record_length) const { return length_ / record_length; }
@@ -56,6 +66,7 @@ class ConfigFile {
   Io& io_;
   int fd_ = -1;
   uint64_t length_ = 0;
+  bool exists_ = true;
   std::vector<char> window_;
   uint64_t window_start_ = 0;
   size_t window_length_ = 0;  // bytes of the window that hold file data

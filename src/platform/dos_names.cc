@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/fatal_error.h"
 #include "platform/ascii.h"
+#include "platform/fatal_error.h"
 
 namespace plux {
 namespace {
@@ -124,6 +124,20 @@ std::string DosFileSystem::Resolve(std::string_view dos_name) const {
   }
   if (path.empty()) path.assign(1, '/');
   return path;
+}
+
+std::optional<std::string> DosFileSystem::TryResolve(std::string_view dos_name) const {
+  try {
+    return Resolve(dos_name);
+  } catch (const FatalError&) {
+    return std::nullopt;
+  }
+}
+
+const std::optional<std::string>& DosFileSystem::DriveRoot(char letter) const {
+  static const std::optional<std::string> kNone;
+  if (!IsAsciiLetter(letter)) return kNone;
+  return drives_[static_cast<size_t>(AsciiUpper(letter) - 'A')];
 }
 
 }  // namespace plux

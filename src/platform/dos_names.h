@@ -38,6 +38,13 @@ class DosFileSystem {
   // so that a file to be created gets the name as given.
   std::string Resolve(std::string_view dos_name) const;
 
+  // Resolve for a name that is only looked at, not opened: nothing when the
+  // name breaks the rules or its drive has no root, instead of ending the run.
+  std::optional<std::string> TryResolve(std::string_view dos_name) const;
+
+  // The root directory of drive `letter` (A to Z, either case), if it has one.
+  const std::optional<std::string>& DriveRoot(char letter) const;
+
   Io& io() const { return *io_; }
 
  private:

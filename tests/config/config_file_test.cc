@@ -91,6 +91,22 @@ TEST(ConfigFileTest, MissingFileIsCreatedEmptyAndLeftBehind) {
   EXPECT_EQ(std::filesystem::file_size(dir / "echos.dat"), 0u);
 }
 
+TEST(ConfigFileTest, MissingFileCanBeLeftAbsent) {
+  TestDir dir;
+  ConfigBytes().Text(0, "AREA").WriteTo(dir / "links.dat");
+  for (const char* name : {"echos.dat", "NODIR\\MCONF.DAT"}) {
+    ConfigFile file(name, FilesIn(dir.path()), MissingFile::kLeaveAbsent);
+    EXPECT_FALSE(file.exists()) << name;
+    EXPECT_EQ(file.Length(), 0u);
+    EXPECT_EQ(ReadField(file, 0, 81), "");
+    file.Close();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "echos.dat"));
+  ConfigFile present("links.dat", FilesIn(dir.path()), MissingFile::kLeaveAbsent);
+  EXPECT_TRUE(present.exists());
+  EXPECT_EQ(ReadField(present, 0, 81), "AREA");
+}
+
 TEST(ConfigFileTest, ExistingFileInOtherCaseIsReadNotDuplicated) {
   TestDir dir;
   ConfigBytes().Text(0, "Upper").WriteTo(dir / "CORVANE.DAT");

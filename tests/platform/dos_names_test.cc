@@ -65,6 +65,13 @@ TEST(DosNamesTest, DriveLettersMapToTheirRoots) {
   EXPECT_EQ(files.Resolve("C:OUT.TXT"), base + "/OUT.TXT");
   EXPECT_TRUE(RaisesFatal([&] { files.Resolve("D:\\BBS\\X"); }, ErrorCode::kPathNotFound));
   EXPECT_TRUE(RaisesFatal([&] { files.Resolve("D:X"); }, ErrorCode::kDeviceUnavailable));
+
+  // Looking a name up without opening it does not end the run.
+  EXPECT_EQ(files.TryResolve("c:\\bbs\\"), base + "/bbs/");
+  EXPECT_EQ(files.TryResolve("D:\\BBS\\X"), std::nullopt);
+  EXPECT_EQ(files.TryResolve("A|B"), std::nullopt);
+  EXPECT_EQ(files.DriveRoot('c'), base + "/");
+  EXPECT_EQ(files.DriveRoot('D'), std::nullopt);
 }
 
 }  // namespace
