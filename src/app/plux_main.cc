@@ -54,7 +54,8 @@ void SleepMilliseconds(int milliseconds) {
 
 // The message line, the report closed with what it has, and a last key when
 // someone sits at the terminal.
-void EndWithFatalError(const FatalError& error, Console& console, ReportTarget* report) {
+void EndWithFatalError(const FatalError& error, Console& console, bool console_is_terminal,
+                       ReportTarget* report) {
   Screen& screen = console.screen();
   screen.EndLine();
   screen.Write(error.MessageLine());
@@ -62,7 +63,7 @@ void EndWithFatalError(const FatalError& error, Console& console, ReportTarget* 
   screen.Flush();
   if (report != nullptr) report->CloseQuietly();
   const Terminal& terminal = console.terminal();
-  if (terminal.input_is_terminal() && terminal.output_is_terminal()) {
+  if (terminal.input_is_terminal() && console_is_terminal) {
     screen.EndLine();
     screen.Write("Hit any key to return to system");
     screen.Flush();
@@ -73,9 +74,29 @@ void EndWithFatalError(const FatalError& error, Console& console, ReportTarget* 
   }
 }
 
+// While the report goes to standard output, the console writes to standard
+// error; the colours of the notice are ended there, so that a report drawn on
+// the same terminal shows in its default colours.
+void MoveConsoleToError(Screen& screen, ConsoleOutput& console_output) {
+  screen.Flush();
+  console_output.MoveToError();
+  screen.SetStyle(console_output.error_style());
+}
+
+// Writes all of `text` to descriptor `fd`; false when that fails.
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
 }  // namespace
 
-int RunPlux(const Options& options, Console& console, ByteSink& console_output,
+int RunPlux(const Options& options, Console& console, ConsoleOutput& console_output,
             const DosFileSystem& files) {
   Screen& screen = console.screen();
   std::unique_ptr<ReportTarget> report;
@@ -84,14 +105,24 @@ int RunPlux(const Options& options, Console& console, ByteSink& console_output,
     try {
       std::string target_name = TargetNameFromTail(options.command_tail);
       if (target_name.empty()) target_name = AskForTarget(console);
+      const bool report_on_standard_output =
+          KindOfTarget(target_name) == TargetKind::kStandardOutput;
+      if (report_on_standard_output) MoveConsoleToError(screen, console_output);
       ConsoleNotice(screen, target_name, options.quiet);
+      if (report_on_standard_output) {
+        screen.ResetColours();
+        screen.Flush();
+      }
       report = ReportTarget::Open(target_name, console, files);
       RunReport(*report, files);
       report->Close();
       screen.Flush();
     } catch (const FatalError& error) {
       console_output.IgnoreErrors();
-      EndWithFatalError(error, console, report.get());
+      const bool console_is_terminal = console_output.on_error()
+                                           ? console_output.error_style().cursor_codes
+                                           : console.terminal().output_is_terminal();
+      EndWithFatalError(error, console, console_is_terminal, report.get());
       status = 1;
     }
   } catch (const Interrupted&) {
@@ -105,17 +136,6 @@ int RunPlux(const Options& options, Console& console, ByteSink& console_output,
   screen.ResetColours();
   screen.Flush();
   return status;
-}
-
-// Writes all of `text` to descriptor `fd`; false when that fails.
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
 }
 
 int PluxMain(int argc, const char* const* argv) {
@@ -135,9 +155,14 @@ int PluxMain(int argc, const char* const* argv) {
   }
   InstallSignalHandlers();
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
-  FdSink console_output(SystemIo(), STDOUT_FILENO, false);
-  FdKeySource keys(SystemIo(), STDIN_FILENO);
+  FdSink standard_output(SystemIo(), STDOUT_FILENO, false);
+  FdSink standard_error(SystemIo(), STDERR_FILENO, false);
   const bool on_terminal = terminal.output_is_terminal();
+  const bool error_on_terminal = isatty(STDERR_FILENO) == 1;
+  ConsoleOutput console_output(
+      standard_output, standard_error,
+      ScreenStyle{error_on_terminal, error_on_terminal && ColoursWanted(), terminal.Rows()});
+  FdKeySource keys(SystemIo(), STDIN_FILENO);
   Console console(terminal, console_output, keys,
                   ScreenStyle{on_terminal, on_terminal && ColoursWanted(), terminal.Rows()});
   // Keys typed while the report is written wait for the next pause, unechoed.

@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "console/console.h"
+#include "console/console_output.h"
 #include "platform/dos_names.h"
 #include "platform/fd_sink.h"
 
@@ -14,10 +15,11 @@ namespace plux {
 
 // One run of the report that `options` describe (help, version and unknown
 // options are PluxMain's) on the given console, whose screen writes to
-// `console_output`, and files. Returns 0 after a complete report and 1 after a fatal error, whose
+// `console_output` (moved to its error sink while the report goes to standard
+// output), and files. Returns 0 after a complete report and 1 after a fatal error, whose
 // message is then on the console. A stop signal closes the report with what
 // it has and leaves as Interrupted.
-int RunPlux(const Options& options, Console& console, ByteSink& console_output,
+int RunPlux(const Options& options, Console& console, ConsoleOutput& console_output,
             const DosFileSystem& files);
 
 // Runs plux on standard input and output. --help and --version write their

@@ -39,6 +39,11 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
       return ForSink(name, OpenPrinter(files.io()));
     case TargetKind::kNull:
       return ForSink(name, std::make_unique<NullSink>());
+    case TargetKind::kStandardOutput:
+      return ForDescriptor(name, std::make_unique<FdSink>(files.io(), STDOUT_FILENO, false),
+                           console);
+    case TargetKind::kUnavailableDevice:
+      RaiseFatal(ErrorCode::kDeviceUnavailable);
     case TargetKind::kFile:
       break;
   }
@@ -46,17 +51,23 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
   const std::string path = files.Resolve(target_name);
   const int fd = files.io().Open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) RaiseFatal(OpenErrorCode(-fd));
-  auto sink = std::make_unique<FdSink>(files.io(), fd, true);
-  if (isatty(fd) == 1) {
-    // A terminal named as a file (/dev/tty, /dev/stdout): draw the report as
-    // the screen does, so that no byte of it reaches the terminal raw.
+  return ForDescriptor(name, std::make_unique<FdSink>(files.io(), fd, true), console);
+}
+
+std::unique_ptr<ReportTarget> ReportTarget::ForDescriptor(std::string_view target_name,
+                                                          std::unique_ptr<FdSink> sink,
+                                                          Console& console) {
+  if (isatty(sink->fd()) == 1) {
+    // A terminal named as a file (/dev/tty) or standard output on one: draw
+    // the report as the screen does, in the terminal's default colours, so
+    // that no byte of it reaches the terminal raw.
     auto screen =
         std::make_unique<Screen>(*sink, ScreenStyle{true, false, console.terminal().Rows()});
     TextOutput* out = screen.get();
-    return std::unique_ptr<ReportTarget>(
-        new ReportTarget(name, nullptr, std::move(sink), std::move(screen), out));
+    return std::unique_ptr<ReportTarget>(new ReportTarget(std::string(target_name), nullptr,
+                                                          std::move(sink), std::move(screen), out));
   }
-  return ForSink(name, std::move(sink));
+  return ForSink(target_name, std::move(sink));
 }
 
 std::unique_ptr<ReportTarget> ReportTarget::ForSink(std::string_view target_name,

@@ -20,9 +20,17 @@ class ReportTarget {
  public:
   // Opens the target `target_name` names: "SCRN:..." (any case) the screen;
   // PRN, LPT1 to LPT3 (colon optional, any case) the printer; NUL the null
-  // device; anything else a file, created with mode 0600 or replaced.
+  // device; "-", /dev/stdout, /dev/fd/1 and CON descriptor 1 as it is; AUX
+  // and COM1 to COM4 "Device unavailable"; anything else a file, created with
+  // mode 0600 or replaced.
   static std::unique_ptr<ReportTarget> Open(std::string_view target_name, Console& console,
                                             const DosFileSystem& files);
+
+  // A target on an open descriptor: drawn like the screen when it is a
+  // terminal, else a byte stream like a file.
+  static std::unique_ptr<ReportTarget> ForDescriptor(std::string_view target_name,
+                                                     std::unique_ptr<FdSink> sink,
+                                                     Console& console);
 
   // A target that streams into `sink` like a file (for in-memory runs).
   static std::unique_ptr<ReportTarget> ForSink(std::string_view target_name,

@@ -41,6 +41,9 @@ class Screen : public TextOutput {
   void TabTo(int column) override;
   void Flush() override { out_.Flush(); }
 
+  // Draws from now on as `style` says (the console moved to another stream).
+  void SetStyle(ScreenStyle style) { style_ = style; }
+
   void Clear();
   void SetColour(Colour foreground, Colour background);
   // Ends colouring on the terminal (back to its default colours).

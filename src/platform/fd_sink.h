@@ -38,6 +38,8 @@ class FdSink : public ByteSink {
   void CloseQuietly() override;
 
   void IgnoreErrors() override { ignore_errors_ = true; }
+  // The descriptor written to; -1 once closed.
+  int fd() const { return fd_; }
 
  private:
   Io& io_;

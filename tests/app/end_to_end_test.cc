@@ -168,24 +168,81 @@ TEST(EndToEndTest, CommandLines) {
        "",
        CreatedConfiguration({{"-ODD.TXT --HELP", kEmptyReport}})},
       {{"a", "b"}, {}, "", 0, working, "", CreatedConfiguration({{"A B", kEmptyReport}})},
+      // Standard output: the report alone there, the notice on standard error.
+      {{"-"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
+      {{"-q", "-"}, {}, "", 0, kEmptyReport, "", CreatedConfiguration()},
+      {{"/dev/stdout"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
+      {{"/DEV/FD/1"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
+      {{"con:"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
+      {{"/dev/stdout"},
+       {{"LOG", "old\n"}},
+       "LOG",
+       0,
+       "",
+       working,
+       CreatedConfiguration({{"LOG", "old\n" + kEmptyReport}})},
+      {{"-"},
+       {{"LOG", "old\n"}},
+       "LOG",
+       0,
+       "",
+       working,
+       CreatedConfiguration({{"LOG", "old\n" + kEmptyReport}})},
+      {{"--", "-"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
+      // A fatal error while the report goes to standard output: all of its
+      // console text on standard error.
+      {{"-"},
+       {{"echos.dat/x", ""}},
+       "",
+       1,
+       kEmptyReport.substr(0, kEmptyReport.find("Echo Configuration") + 20),
+       working + "\nPath/File access error in module PLXREP   at address ",
+       {{"corvane.dat", ""}, {"MWORK/MCONF.DAT", ""}, {"echos.dat/x", ""}}},
+      // DOS devices this system does not have; SCRN without its colon is a file.
+      {{"aux"}, {}, "", 1, working + "\nDevice unavailable in module PLXREP   at address ", "", {}},
+      {{"COM1:"},
+       {},
+       "",
+       1,
+       working + "\nDevice unavailable in module PLXREP   at address ",
+       "",
+       {}},
+      {{"com4"},
+       {},
+       "",
+       1,
+       working + "\nDevice unavailable in module PLXREP   at address ",
+       "",
+       {}},
+      {{"scrn"}, {}, "", 0, working, "", CreatedConfiguration({{"SCRN", kEmptyReport}})},
   };
   for (const auto& c : cases) {
     std::string line;
     for (const auto& arg : c.args) line += " " + arg;
     SCOPED_TRACE("plux" + line);
     ConfigDir config;
-    for (const auto& [name, content] : c.before) WriteFile(config.dir / name, content);
+    for (const auto& [name, content] : c.before) {
+      std::filesystem::create_directories((config.dir / name).parent_path());
+      WriteFile(config.dir / name, content);
+    }
     RunOptions options;
     options.split_error_output = true;
     options.append_output_to = c.append_output_to;
     const auto result = RunPlux(config.dir.path(), c.args, options);
     EXPECT_EQ(result.exit_code, c.status);
-    if (c.out == usage_start) {
-      EXPECT_EQ(result.output.substr(0, usage_start.size()), usage_start);
-    } else {
-      EXPECT_EQ(result.output, c.out);
-    }
-    EXPECT_EQ(result.error, c.err);
+    // A fatal message ends in an address of the implementation's choosing.
+    const auto expect_text = [&](const std::string& got, const std::string& expected) {
+      if (expected == usage_start) {
+        EXPECT_EQ(got.substr(0, expected.size()), expected);
+      } else if (expected.ends_with(" at address ")) {
+        EXPECT_EQ(got.substr(0, expected.size()), expected);
+        EXPECT_EQ(got.size(), expected.size() + 10) << got;  // SSSS:OOOO and a line end
+      } else {
+        EXPECT_EQ(got, expected);
+      }
+    };
+    expect_text(result.output, c.out);
+    expect_text(result.error, c.err);
     EXPECT_EQ(FilesBelow(config.dir.path()), c.after);
   }
 }

@@ -40,12 +40,13 @@ RunOutcome RunWithFault(const std::filesystem::path& dir, int fail_at, int error
   std::filesystem::remove(dir / "REPORT.TXT");
   FaultyIo io(fail_at, error, counted);
   Terminal terminal(-1, -1);
-  StringSink console_output;
+  StringSink console_bytes;
+  ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{false, false, 25});
   NoKeys keys;
   Console console(terminal, console_output, keys, ScreenStyle{false, false, 25});
   const int status = RunPlux(Options{.command_tail = "report.txt", .unknown_option = ""}, console,
                              console_output, DosFileSystem(dir.string(), {}, io));
-  return {status, console_output.bytes(), io.fired()};
+  return {status, console_bytes.bytes(), io.fired()};
 }
 
 TEST(IoFaultTest, EveryFailingOperationEndsThroughTheFatalPath) {

@@ -193,6 +193,21 @@ TEST(TerminalTest, TerminalNamedAsFileGetsNoRawBytes) {
   EXPECT_EQ(out.find("\x1b]"), std::string::npos);
 }
 
+TEST(TerminalTest, StandardOutputOnATerminalIsDrawnInItsDefaultColours) {
+  ConfigDir config;
+  testing::ConfigBytes(1351).Text(648, "\x1b[31mRED").WriteTo(config.dir / "corvane.dat");
+  PtyRun run(config.dir.path(), {"-"});
+  EXPECT_EQ(ExitCode(run.WaitForExit()), 0) << run.output();
+  const std::string& out = run.output();
+  // The notice in light red, its colour ended, then the report with no colour
+  // of its own and nothing of the configuration raw.
+  const std::string notice = kGreen + kRed + "\r\nWorking...\r\n\x1b[0m";
+  ASSERT_EQ(out.substr(0, notice.size() + 22), notice + "System Configuration\r\n") << out;
+  const std::string report = out.substr(notice.size());
+  EXPECT_EQ(report.find("\x1b["), std::string::npos) << report;
+  EXPECT_NE(report.find("Sysop Name..........: \u2190[31mRED\r\n"), std::string::npos) << report;
+}
+
 TEST(TerminalTest, StopSignalDuringAFileReportKeepsAPrefix) {
   ConfigDir config;
   testing::ManyEchoAreas(1000).WriteTo(config.dir / "echos.dat");
