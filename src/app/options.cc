@@ -84,7 +84,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Environment:\n"
     "  PLUX_DRIVE_C ...     the directory that stands for DOS drive C: (and so on)\n"
-    "  NO_COLOR             no colours\n"
+    "  NO_COLOR, TERM=dumb  no colours (nor with TERM unset)\n"
     "  PRINTER, LPDEST      the print queue, read by lp\n"
     "\n"
     "Exit status: 0 after a complete report, 1 after an error, 2 for an unknown\n"

@@ -25,9 +25,14 @@
 namespace plux {
 namespace {
 
+// No colours when NO_COLOR is set and not empty, and on a terminal that has
+// none: TERM unset, empty or "dumb".
 bool ColoursWanted() {
   const char* no_color = std::getenv("NO_COLOR");
-  return no_color == nullptr || *no_color == '\0';
+  const char* term = std::getenv("TERM");
+  const bool no_colours_asked = no_color != nullptr && *no_color != '\0';
+  const bool dumb_terminal = term == nullptr || *term == '\0' || std::string_view(term) == "dumb";
+  return !no_colours_asked && !dumb_terminal;
 }
 
 // "Working..." in light red (unless quiet), or a cleared screen for the paged

@@ -15,32 +15,36 @@ Key Console::WaitKey() {
 }
 
 std::string Console::ReadLine() {
-  // Echo and editing are on before the prompt shows, so that nothing typed
-  // after it appears goes unechoed.
-  terminal_.EnterLineMode();
-  screen_.Flush();
-  const bool terminal_echoes = terminal_.input_is_terminal() && terminal_.output_is_terminal();
+  // The line is edited here, in key mode, rather than by the terminal: a
+  // cursor or function key is then discarded whole, where the terminal would
+  // echo its escape sequence and keep it in the line.
+  constexpr char kBackspace = '\b';
+  constexpr char kDelete = '\x7f';
+  constexpr std::string_view kEraseGlyph = "\x1d \x1d";  // cursor left, blank, left
   std::string line;
-  bool ended = false;
   for (;;) {
-    const int byte = keys_.Next();
-    if (byte < 0) {
-      ended = true;
+    const Key key = WaitKey();
+    if (key.kind == Key::Kind::kEndOfInput) {
+      if (line.empty()) RaiseFatal(ErrorCode::kInputPastEndOfFile);
       break;
     }
-    if (byte == '\n') break;
-    line += static_cast<char>(byte);
+    if (key.kind == Key::Kind::kNoCharacter) continue;
+    const char c = key.character;
+    // Enter: a terminal sends CR; a piped line may end in CR LF, whose CR
+    // is dropped like any other control character.
+    if (c == '\n' || (c == '\r' && terminal_.input_is_terminal())) break;
+    if (c == kBackspace || c == kDelete) {
+      if (!line.empty()) {
+        line.pop_back();
+        screen_.Write(kEraseGlyph);
+      }
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 32) continue;  // other control keys do nothing
+    line += c;
+    screen_.Write(std::string_view(&c, 1));
   }
-  terminal_.EnterKeyMode();
-  if (ended && line.empty()) RaiseFatal(ErrorCode::kInputPastEndOfFile);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (terminal_echoes) {
-    screen_.NoteRowEndedByTerminal();
-  } else {
-    // Nobody saw the line typed: show it, as the screen shows everything.
-    screen_.Write(line);
-    screen_.EndLine();
-  }
+  screen_.EndLine();
   return line;
 }
 

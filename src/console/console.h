@@ -25,8 +25,10 @@ class Console {
 
   // Reads one line, echoed and edited as typed and ended by Enter; the cursor
   // then stands at the start of the next row. The line end is not part of the
-  // result. Ends the run with "Input past end of file" when input has ended
-  // before anything was typed.
+  // result. Backspace erases the last character; cursor and function keys and
+  // other control characters are discarded and nothing of them is shown. Ends
+  // the run with "Input past end of file" when input has ended before
+  // anything was typed.
   std::string ReadLine();
 
   // "Press any key to continue..." in light cyan, a key, the prompt erased and

@@ -49,12 +49,6 @@ class Screen : public TextOutput {
   // Ends colouring on the terminal (back to its default colours).
   void ResetColours();
 
-  // The terminal itself moved to the next row (it echoed a typed line end).
-  void NoteRowEndedByTerminal() {
-    column_ = 0;
-    if (row_ < style_.rows) ++row_;
-  }
-
   // 0-based; kWidth when a row has just been filled and not yet continued.
   int column() const { return column_; }
   int row() const { return row_; }

@@ -23,8 +23,6 @@ void Terminal::EnterKeyMode() {
   if (tcsetattr(input_fd_, TCSANOW, &keys) == 0) in_key_mode_ = true;
 }
 
-void Terminal::EnterLineMode() { Restore(); }
-
 void Terminal::Restore() {
   if (!saved_ || !in_key_mode_) return;
   tcsetattr(input_fd_, TCSANOW, &original_);

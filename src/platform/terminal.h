@@ -1,6 +1,6 @@
 // The controlling terminal as the program needs it: whether standard input and
 // output are terminals, single-key mode (no echo, no Enter, Ctrl-C still
-// works), the edited-line mode of the shell, and its size.
+// works), the settings it had at start, and its size.
 #pragma once
 
 #include <termios.h>
@@ -20,9 +20,7 @@ class Terminal {
 
   // Keys one at a time, not echoed, no Enter needed; signals stay enabled.
   void EnterKeyMode();
-  // The settings the terminal had at start: edited lines with echo.
-  void EnterLineMode();
-  // Same as EnterLineMode; safe to call at any time.
+  // The settings the terminal had at start; safe to call at any time.
   void Restore();
   // Throws away keys that were typed but not yet read.
   void DiscardTypeAhead();

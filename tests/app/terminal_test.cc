@@ -166,18 +166,40 @@ TEST(TerminalTest, StopSignalsRestoreTheTerminal) {
   }
 }
 
-TEST(TerminalTest, NoColorLeavesColoursOut) {
-  ConfigDir config;
-  PtyRun run(config.dir.path(), {}, {{"NO_COLOR", "1"}});
-  ASSERT_TRUE(run.WaitFor("[F]ile         "));
-  run.Send("s");
-  EXPECT_EQ(ExitCode(run.WaitForExit(std::chrono::seconds(10), " ")), 0);
-  const std::string& out = run.output();
-  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
-    const size_t end = out.find_first_not_of("0123456789;", at + 2);
-    EXPECT_NE(out[end], 'm') << "a colour code at " << at;
+TEST(TerminalTest, NoColourSettingsLeaveColoursOut) {
+  for (const testing::Environment& environment :
+       std::vector<testing::Environment>{{{"NO_COLOR", "1"}}, {{"TERM", "dumb"}}, {{"TERM", ""}}}) {
+    SCOPED_TRACE(environment.begin()->first + "=" + environment.begin()->second);
+    ConfigDir config;
+    PtyRun run(config.dir.path(), {}, environment);
+    ASSERT_TRUE(run.WaitFor("[F]ile         "));
+    run.Send("s");
+    EXPECT_EQ(ExitCode(run.WaitForExit(std::chrono::seconds(10), " ")), 0);
+    const std::string& out = run.output();
+    for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+      const size_t end = out.find_first_not_of("0123456789;", at + 2);
+      EXPECT_NE(out[end], 'm') << "a colour code at " << at;
+    }
+    EXPECT_NE(run.output().find("\x1b[2J"), std::string::npos);  // the screen is still cleared
   }
-  EXPECT_NE(run.output().find("\x1b[2J"), std::string::npos);  // the screen is still cleared
+}
+
+TEST(TerminalTest, FilenamePromptDiscardsCursorKeysAndKeepsBackspace) {
+  ConfigDir config;
+  PtyRun run(config.dir.path(), {});
+  ASSERT_TRUE(run.WaitFor("[F]ile         "));
+  run.Send("f");
+  ASSERT_TRUE(run.WaitFor("Filename: "));
+  // Up, Left, F1, F5 and Delete amid the name; two backspaces take "bc" back.
+  run.Send("ab\x1b[A\x1b[Dc\x1bOP\x7f\x7f");
+  run.Send("\x1b[15~out\x1b[3~.txt\r");
+  ASSERT_TRUE(run.WaitFor("Working..."));
+  EXPECT_EQ(ExitCode(run.WaitForExit()), 0) << run.output();
+  const std::string& out = run.output();
+  const size_t prompt = out.find("Filename: ") + 10;
+  EXPECT_EQ(out.substr(prompt, out.find("\r\n", prompt) + 2 - prompt), "abc\b \b\b \bout.txt\r\n");
+  EXPECT_TRUE(std::filesystem::exists(config.dir / "aout.txt"));
+  ExpectTerminalRestored(run);
 }
 
 TEST(TerminalTest, TerminalNamedAsFileGetsNoRawBytes) {

@@ -170,9 +170,13 @@ PtyRun::PtyRun(const std::filesystem::path& dir, const std::vector<std::string>&
   struct winsize size {};
   size.ws_row = 25;
   size.ws_col = 80;
+  // A terminal with colours, whatever the test itself runs under, unless the
+  // test says otherwise.
+  Environment with_term = environment;
+  with_term.emplace("TERM", "xterm");
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
-  if (pid_ == 0) ExecPlux(dir, args, environment);
+  if (pid_ == 0) ExecPlux(dir, args, with_term);
 }
 
 PtyRun::~PtyRun() {

@@ -48,7 +48,8 @@ inline RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std
   return RunPlux(dir, args, options);
 }
 
-// plux on a pseudo-terminal of 80 columns and 25 rows.
+// plux on a pseudo-terminal of 80 columns and 25 rows, with TERM=xterm unless
+// `environment` sets TERM (to an empty value to unset it).
 class PtyRun {
  public:
   PtyRun(const std::filesystem::path& dir, const std::vector<std::string>& args,
