@@ -59,13 +59,19 @@ void SleepMilliseconds(int milliseconds) {
 
 // The message line, the report closed with what it has, and a last key when
 // someone sits at the terminal.
-void EndWithFatalError(const FatalError& error, Console& console, bool console_is_terminal,
+void EndWithFatalError(const FatalError& error, Console& console, ConsoleOutput& console_output,
                        ReportTarget* report) {
   Screen& screen = console.screen();
   screen.EndLine();
   screen.Write(error.MessageLine());
   screen.EndLine();
   screen.Flush();
+  if (!error.advice().empty()) {
+    console_output.error().Write("plux: " + std::string(error.advice()) + "\n");
+  }
+  const bool console_is_terminal = console_output.on_error()
+                                       ? console_output.error_style().cursor_codes
+                                       : console.terminal().output_is_terminal();
   if (report != nullptr) report->CloseQuietly();
   const Terminal& terminal = console.terminal();
   if (terminal.input_is_terminal() && console_is_terminal) {
@@ -124,10 +130,7 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
       screen.Flush();
     } catch (const FatalError& error) {
       console_output.IgnoreErrors();
-      const bool console_is_terminal = console_output.on_error()
-                                           ? console_output.error_style().cursor_codes
-                                           : console.terminal().output_is_terminal();
-      EndWithFatalError(error, console, console_is_terminal, report.get());
+      EndWithFatalError(error, console, console_output, report.get());
       status = 1;
     }
   } catch (const Interrupted&) {

@@ -28,6 +28,8 @@ class ConsoleOutput final : public ByteSink {
   // From now on the bytes go to the error sink. The caller flushes first.
   void MoveToError() { current_ = &error_; }
   bool on_error() const { return current_ == &error_; }
+  // Standard error itself, for lines that go there wherever the console is.
+  ByteSink& error() { return error_; }
   const ScreenStyle& error_style() const { return error_style_; }
 
  private:

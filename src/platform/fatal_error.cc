@@ -65,4 +65,8 @@ void RaiseFatal(ErrorCode code, const char* file, int line) {
   throw FatalError(code, FileNumber(file), static_cast<uint16_t>(line));
 }
 
+void RaiseFatalWithAdvice(ErrorCode code, std::string_view advice, const char* file, int line) {
+  throw FatalError(code, FileNumber(file), static_cast<uint16_t>(line), advice);
+}
+
 }  // namespace plux

@@ -78,7 +78,10 @@ class PrinterSink : public ByteSink {
 
 std::unique_ptr<ByteSink> OpenPrinter(Io& io) {
   const auto lp = FindOnPath("lp");
-  if (!lp) RaiseFatal(ErrorCode::kDeviceUnavailable);
+  if (!lp) {
+    RaiseFatalWithAdvice(ErrorCode::kDeviceUnavailable,
+                         "lp not found; install the cups-client package");
+  }
 
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) RaiseFatal(OpenErrorCode(errno));

@@ -369,9 +369,16 @@ TEST(EndToEndTest, PrinterFailures) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.output.find("Device I/O error"), std::string::npos) << result.output;
 
-  result = RunPlux(config.dir.path(), {"PRN:"}, "", {{"PATH", "/nonexistent"}});
+  // No spooler at all: the message line on the console, the remedy on
+  // standard error.
+  RunOptions no_lp;
+  no_lp.environment = {{"PATH", "/nonexistent"}};
+  no_lp.split_error_output = true;
+  result = RunPlux(config.dir.path(), {"PRN:"}, no_lp);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_NE(result.output.find("Device unavailable"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.substr(0, 48), "\nWorking...\n\nDevice unavailable in module PLXREP")
+      << result.output;
+  EXPECT_EQ(result.error, "plux: lp not found; install the cups-client package\n");
 }
 
 // A configuration whose report is far larger than a pipe holds.
