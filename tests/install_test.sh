@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 test -x "$work/prefix/bin/plux"
-test -f "$work/prefix/share/man/man1/plux.1"
+test -f "$work/prefix/share/man/man1/plux.1.gz"
+test -f "$work/prefix/share/doc/plux/copyright"
 
 cp -R "$source/examples/sample" "$work/sample"
 (cd "$work/sample" && "$work/prefix/bin/plux" "$work/report.txt" >/dev/null)
