@@ -1,12 +1,13 @@
-// The one output that receives the report: the screen, the printer or a file,
-// chosen once from the target name. It also owns the section break, whose
+// The report channel: the one output that receives the report, the screen or
+// a byte stream to the printer or a file, chosen once from the target name.
+// Every report line goes through it, and it owns the section break, whose
 // pause happens only when the target name is exactly "SCRN:".
 #pragma once
 
 #include <memory>
-#include <string>
 #include <string_view>
 
+#include "config/node_address.h"
 #include "console/console.h"
 #include "console/stream_output.h"
 #include "console/text_output.h"
@@ -15,48 +16,37 @@
 
 namespace plux {
 
-// The report output with its kind, its column and the section break.
+// The report output with its column and the section break.
 class ReportTarget {
  public:
-  // Opens the target `target_name` names: "SCRN:..." (any case) the screen;
-  // PRN, LPT1 to LPT3 (colon optional, any case) the printer; NUL the null
-  // device; "-", /dev/stdout, /dev/fd/1 and CON descriptor 1 as it is; AUX
-  // and COM1 to COM4 "Device unavailable"; anything else a file, created with
-  // mode 0600 or replaced.
+  // Opens the target `target_name` names (see KindOfTarget): the console's
+  // screen, the printer, the null device, or a file, created with mode 0600
+  // or replaced, written in `file_style`.
   static std::unique_ptr<ReportTarget> Open(std::string_view target_name, Console& console,
-                                            const DosFileSystem& files);
+                                            const DosFileSystem& files,
+                                            StreamStyle file_style = StreamStyle::PcFile());
 
   // A target on an open descriptor: drawn like the screen when it is a
-  // terminal, else a byte stream like a file.
-  static std::unique_ptr<ReportTarget> ForDescriptor(std::string_view target_name,
-                                                     std::unique_ptr<FdSink> sink,
-                                                     Console& console);
+  // terminal, else a byte stream like a file, in `style`.
+  static std::unique_ptr<ReportTarget> ForDescriptor(std::unique_ptr<FdSink> sink,
+                                                     Console& console, StreamStyle style);
 
   // A target that streams into `sink` like a file (for in-memory runs).
-  static std::unique_ptr<ReportTarget> ForSink(std::string_view target_name,
-                                               std::unique_ptr<ByteSink> sink);
+  static std::unique_ptr<ReportTarget> ForSink(std::unique_ptr<ByteSink> sink,
+                                               StreamStyle style = StreamStyle::PcFile());
 
-  void Write(std::string_view text) {
-    // Files and the printer take the direct, inlined path.
-    if (stream_ != nullptr) {
-      stream_->Write(text);
-    } else {
-      out_->Write(text);
-    }
-  }
+  // A target drawn on `screen`, without pauses (for in-memory runs).
+  static std::unique_ptr<ReportTarget> ForScreen(Screen& screen);
+
+  void Write(std::string_view text) { out_->Write(text); }
+  // The address and one blank.
+  void WriteAddress(const NodeAddress& address) { out_->WriteAddress(address); }
   void EndLine() { out_->EndLine(); }
-  // The byte stream that files and the printer are written through, for
-  // writers that fill it directly; null for the screen.
-  StreamOutput* stream() { return stream_; }
+  // Moves to column n (from 1), first ending the line when already past it.
   void TabTo(int column) { out_->TabTo(column); }
 
-  // A line of 74 "-" characters, then PausePrompt when paging.
-  void SectionBreak() {
-    WriteSeparator();
-    Pause();
-  }
-  void WriteSeparator();
-  void Pause();
+  // A line of 74 "-" characters, then the pause prompt when paging.
+  void SectionBreak();
 
   // Everything written is on the target afterwards; failures are fatal.
   void Close();
@@ -64,15 +54,14 @@ class ReportTarget {
   void CloseQuietly();
 
  private:
-  ReportTarget(std::string target_name, Console* console, std::unique_ptr<ByteSink> sink,
-               std::unique_ptr<TextOutput> owned, TextOutput* out);
+  ReportTarget(Console* pauses, std::unique_ptr<ByteSink> sink, std::unique_ptr<TextOutput> owned,
+               TextOutput* out)
+      : pauses_(pauses), sink_(std::move(sink)), owned_(std::move(owned)), out_(out) {}
 
-  std::string target_name_;
-  Console* console_;                   // for the pause; set for the screen
+  Console* pauses_;                    // where section breaks pause; null: no pauses
   std::unique_ptr<ByteSink> sink_;     // files and the printer
-  std::unique_ptr<TextOutput> owned_;  // the output written through, if not the console's
+  std::unique_ptr<TextOutput> owned_;  // the output, unless it is the console's screen
   TextOutput* out_;
-  StreamOutput* stream_ = nullptr;  // out_, when it is a byte stream
   bool closed_ = false;
 };
 

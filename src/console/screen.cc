@@ -56,6 +56,12 @@ void Screen::Write(std::string_view text) {
   }
 }
 
+void Screen::WriteAddress(const NodeAddress& address) {
+  char text[kAddressBufferSize];
+  Write(std::string_view(text, FormatAddressTo(address, text)));
+  Write(" ");
+}
+
 void Screen::EndLine() { NewRow(); }
 
 void Screen::TabTo(int column) {

@@ -37,6 +37,7 @@ class Screen : public TextOutput {
   Screen(ByteSink& sink, ScreenStyle style) : out_(sink), style_(style) {}
 
   void Write(std::string_view text) override;
+  void WriteAddress(const NodeAddress& address) override;
   void EndLine() override;
   void TabTo(int column) override;
   void Flush() override { out_.Flush(); }

@@ -4,32 +4,32 @@
 #include <cstring>
 
 #include "platform/byte_scan.h"
+#include "platform/cp437.h"
 #include "platform/signals.h"
 
 namespace plux {
-namespace {
 
-// Bytes of code 32 and above.
-int PrintableBytes(std::string_view text) {
-  int printable = static_cast<int>(text.size());
-  if (HasControlBytes(text)) {
-    for (const char c : text) printable -= static_cast<unsigned char>(c) < 32;
+int StreamOutput::CharactersOf(std::string_view bytes) const {
+  int characters = static_cast<int>(bytes.size());
+  if (style_.text == StreamStyle::Text::kUtf8) {
+    // Every glyph starts with one byte that is not a continuation byte.
+    if (!IsPlainAscii(bytes)) {
+      for (const char c : bytes) characters -= (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    }
+  } else if (HasControlBytes(bytes)) {
+    for (const char c : bytes) characters -= static_cast<unsigned char>(c) < 32;
   }
-  return printable;
+  return characters;
 }
 
-}  // namespace
-
-int StreamOutput::column() {
-  // Counts only what was written since the column was last asked for.
-  counted_column_ +=
-      PrintableBytes(std::string_view(out_.data() + counted_, out_.size() - counted_));
+int StreamOutput::Column() {
+  counted_column_ += CharactersOf(std::string_view(out_.data() + counted_, out_.size() - counted_));
   counted_ = out_.size();
   return counted_column_;
 }
 
 void StreamOutput::Flush() {
-  column();
+  Column();
   counted_ = 0;
   out_.Flush();
 }
@@ -37,25 +37,56 @@ void StreamOutput::Flush() {
 void StreamOutput::WriteLarge(std::string_view text) {
   Flush();
   if (text.size() > out_.free_size()) {
-    counted_column_ += PrintableBytes(text);
+    counted_column_ += CharactersOf(text);
     out_.Append(text);  // larger than the buffer: written straight through
   } else {
     Write(text);
   }
 }
 
+void StreamOutput::WriteUtf8(std::string_view text) {
+  if (IsPlainAscii(text)) {
+    out_.Append(text);
+    return;
+  }
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      out_.Append(c);
+    } else {
+      out_.Append(Cp437Glyph(byte));
+    }
+  }
+}
+
+void StreamOutput::WriteAddress(const NodeAddress& address) {
+  // Made straight in the buffer: an address copied in from elsewhere would
+  // be read back just after its bytes were stored, which stalls.
+  char* text = Reserve(kAddressBufferSize + 1);
+  const bool column_known = counted_ == out_.size();
+  const size_t length = FormatAddressTo(address, text);
+  text[length] = ' ';
+  out_.Commit(length + 1);
+  if (column_known) {
+    // An address is plain ASCII: the column moves on by its length.
+    counted_ = out_.size();
+    counted_column_ += static_cast<int>(length) + 1;
+  }
+}
+
 void StreamOutput::EndLine() {
-  Write("\r\n");
+  // The line end is the stream's own, never a configuration byte: it is not
+  // encoded as a glyph.
+  out_.Append(style_.crlf ? std::string_view("\r\n") : std::string_view("\n"));
   counted_ = out_.size();
   counted_column_ = 0;
   // A long report to a file writes without ever waiting; look for Ctrl-C here.
   ThrowIfStopRequested();
 }
 
-void StreamOutput::TabTo(int column) { TabTo(column, this->column()); }
-
-void StreamOutput::TabTo(int column, int current) {
+void StreamOutput::TabTo(int column) {
   const int target = std::max(column, 1) - 1;
+  int current = Column();
   if (current > target) {
     EndLine();
     current = 0;
@@ -66,9 +97,11 @@ void StreamOutput::TabTo(int column, int current) {
   for (size_t left = static_cast<size_t>(std::max(target - current, 0)); left > 0;) {
     const size_t size = std::min(left, kPiece);
     std::memset(Reserve(kPiece), ' ', kPiece);
-    Commit(size);
+    out_.Commit(size);
     left -= size;
   }
+  counted_ = out_.size();
+  counted_column_ = target;
 }
 
 }  // namespace plux

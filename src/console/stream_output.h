@@ -1,6 +1,7 @@
-// Report text as a byte stream, for files and the printer: every byte goes out
-// unchanged, lines end in CR LF, and there is no line width. The column counts
-// the bytes of code 32 and above since the last line end, for tabs.
+// Report text as a byte stream, for files and the printer: no line width, and
+// lines end in CR LF (or LF). Texts go out as the PC's bytes unchanged, or as
+// UTF-8 text in which every byte is its code page 437 glyph, so that no
+// configuration byte reaches a Linux reader as a control character.
 #pragma once
 
 #include <cstring>
@@ -11,45 +12,57 @@
 
 namespace plux {
 
-// Buffered, unwrapped text with CR LF line ends.
+// How a byte stream encodes the report.
+struct StreamStyle {
+  enum class Text { kPcBytes, kUtf8 };
+  Text text = Text::kPcBytes;
+  bool crlf = true;  // CR LF line ends; LF alone when false
+
+  static constexpr StreamStyle PcFile() { return {Text::kPcBytes, true}; }
+};
+
+// Buffered, unwrapped text. The column counts the characters since the last
+// line end (bytes of code 32 and above, or glyphs in UTF-8), for tabs.
 class StreamOutput final : public TextOutput {
  public:
-  explicit StreamOutput(ByteSink& sink) : out_(sink) {}
+  StreamOutput(ByteSink& sink, StreamStyle style) : out_(sink), style_(style) {}
 
-  // The report writes millions of short items, so a write is a plain copy;
-  // the column is worked out only when a tab needs it.
+  // The report writes millions of short items, so a write of plain bytes is
+  // a copy; the column is worked out only when a tab needs it.
   void Write(std::string_view text) override {
+    if (style_.text == StreamStyle::Text::kUtf8) {
+      WriteUtf8(text);
+      return;
+    }
     if (text.size() > out_.free_size()) {
       WriteLarge(text);
       return;
     }
     if (text.size() == 1) {
-      *out_.free_space() = text[0];  // the blank after each address
-    } else if (!text.empty()) {      // an empty view may have no data to copy from
+      *out_.free_space() = text[0];
+    } else if (!text.empty()) {  // an empty view may have no data to copy from
       std::memcpy(out_.free_space(), text.data(), text.size());
     }
     out_.Commit(text.size());
   }
+  void WriteAddress(const NodeAddress& address) override;
   void EndLine() override;
   void TabTo(int column) override;
-  // TabTo, for a caller that knows the current column (0-based) itself.
-  void TabTo(int column, int current);
   void Flush() override;
 
-  int column();
-
-  // Room for `size` bytes (at most a block) at the end of the buffer, for
-  // text made in place; Commit then says how many of them were used.
+ private:
+  // The column, counting what was written since it was last counted.
+  int Column();
+  int CharactersOf(std::string_view bytes) const;
   char* Reserve(size_t size) {
     if (size > out_.free_size()) Flush();
     return out_.free_space();
   }
-  void Commit(size_t size) { out_.Commit(size); }
-
- private:
   void WriteLarge(std::string_view text);
+  void WriteUtf8(std::string_view text);
 
   BufferedWriter out_;
+  StreamStyle style_;
   // The column is known up to this point of the buffer.
   size_t counted_ = 0;
   int counted_column_ = 0;

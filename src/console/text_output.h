@@ -1,9 +1,11 @@
-// The three things the report does to a line of output: write text at the
-// current column, end the line, and tab to a column. The screen and the byte
-// stream of files and the printer each keep their own column.
+// The report channel's output: text written at the current column, node
+// addresses, line ends and tabs. The screen and the byte stream of files and
+// the printer each keep the one column their tabs are measured from.
 #pragma once
 
 #include <string_view>
+
+#include "config/node_address.h"
 
 namespace plux {
 
@@ -12,6 +14,9 @@ class TextOutput {
  public:
   virtual ~TextOutput() = default;
   virtual void Write(std::string_view text) = 0;
+  // The address as FormatAddress shows it, then one blank. On the screen the
+  // two are separate writes, so that its fit test acts on each.
+  virtual void WriteAddress(const NodeAddress& address) = 0;
   virtual void EndLine() = 0;
   // Moves to column n (counted from 1), first ending the line when the
   // current column is already past it.

@@ -7,14 +7,13 @@
 #include <span>
 #include <string_view>
 
-#include "console/report_target.h"
 #include "config/node_address.h"
+#include "console/report_target.h"
 
 namespace plux {
 
-// Writes `label` and the entries as one or more complete lines. On the screen
-// each address and each blank is a separate write, so that the screen's own
-// fit test acts between them; a byte stream gets the same bytes made in place.
+// Writes `label` and the entries as one or more complete lines, each address
+// through the report channel.
 void AddressList(ReportTarget& report, std::string_view label,
                  std::span<const NodeAddress> entries);
 

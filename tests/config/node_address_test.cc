@@ -27,8 +27,14 @@ TEST(NodeAddressTest, FormatsStoredWordsAsSignedDecimal) {
       {"\x01\0\x01\0\x10\x27\x01\0"s, "1:1/10000.1"},
       {"\x01\0\x01\0\x01\0\x10\x27"s, "1:1/1.10000"},
       {"\x01\0\x01\0\xFF\xFF\x01\0"s, "1:1/-1.1"},
+      {"\xFF\xFF\0\0\0\0\0\0"s, "-1:0/0.0"},
+      {"\xF0\xD8\0\0\0\0\0\0"s, "-10000:0/0.0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatAddress(DecodeAddress(c.bytes.data())), c.text);
+  for (const auto& c : cases) {
+    const NodeAddress address = DecodeAddress(c.bytes.data());
+    EXPECT_EQ(FormatAddress(address), c.text);
+    EXPECT_EQ(AddressLength(address), std::string(c.text).size()) << c.text;
+  }
 }
 
 }  // namespace

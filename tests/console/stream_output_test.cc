@@ -11,7 +11,7 @@ namespace {
 
 TEST(StreamOutputTest, BytesUnchangedLinesEndInCrLfNoWidth) {
   StringSink sink;
-  StreamOutput out(sink);
+  StreamOutput out(sink, StreamStyle::PcFile());
   out.Write(std::string(100, 'a'));
   out.Write("\x1b\x00\x0d\xff"s);
   out.EndLine();
@@ -33,12 +33,42 @@ TEST(StreamOutputTest, TabCountsOnlyBytesFrom32) {
   };
   for (const auto& c : cases) {
     StringSink sink;
-    StreamOutput out(sink);
+    StreamOutput out(sink, StreamStyle::PcFile());
     out.Write(c.before);
     out.TabTo(c.column);
     out.Flush();
     EXPECT_EQ(sink.bytes(), c.expected) << c.before << " tab " << c.column;
   }
+}
+
+TEST(StreamOutputTest, Utf8TextShowsEveryByteAsItsGlyph) {
+  const StreamStyle utf8{StreamStyle::Text::kUtf8, false};
+  StringSink sink;
+  StreamOutput out(sink, utf8);
+  out.Write("A\x00\x01\x0d\x1b\x7f\x80\xe1\xff z"s);
+  out.EndLine();
+  out.Write("x");
+  out.Flush();
+  // NUL as a blank; no byte below 32 or 127 comes out as itself; LF line ends.
+  EXPECT_EQ(sink.bytes(), "A \u263a\u266a\u2190\u2302\u00c7\u00df\u00a0 z\nx");
+
+  StreamOutput crlf(sink, StreamStyle{StreamStyle::Text::kUtf8, true});
+  crlf.EndLine();
+  crlf.Flush();
+  EXPECT_EQ(sink.bytes().substr(sink.bytes().size() - 2), "\r\n");
+}
+
+TEST(StreamOutputTest, Utf8TabCountsGlyphs) {
+  const StreamStyle utf8{StreamStyle::Text::kUtf8, false};
+  StringSink sink;
+  StreamOutput out(sink, utf8);
+  out.Write("\x01\x82\xe1");  // three glyphs, eight bytes of UTF-8
+  out.TabTo(6);
+  out.WriteAddress(NodeAddress{2, 250, 1, 0});
+  out.TabTo(20);
+  out.Write("|");
+  out.Flush();
+  EXPECT_EQ(sink.bytes(), "\u263a\u00e9\u00df  2:250/1.0     |");
 }
 
 }  // namespace

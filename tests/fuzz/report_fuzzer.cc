@@ -10,13 +10,13 @@
 #include <fstream>
 #include <string>
 
-#include "report/report_run.h"
 #include "console/console.h"
-#include "platform/fatal_error.h"
 #include "console/report_target.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/dos_names.h"
+#include "platform/fatal_error.h"
 #include "platform/terminal.h"
+#include "report/report_run.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DosFileSystem dos_files(dir.string(), {});
 
   IgnoringFatalErrors([&] {
-    auto report = ReportTarget::ForSink("REPORT.TXT", std::make_unique<StringSink>());
+    auto report = ReportTarget::ForSink(std::make_unique<StringSink>());
     RunReport(*report, dos_files);
     report->Close();
   });

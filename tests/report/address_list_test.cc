@@ -18,9 +18,8 @@ NodeAddress Address(int16_t zone, int16_t net, int16_t node, int16_t point) {
 }
 
 std::vector<std::string> ListLines(const std::vector<NodeAddress>& entries) {
-  testing::CapturedReport report;
-  AddressList(report.target(), kLabel, entries);
-  return report.lines();
+  return testing::LinesOnBothChannels(
+      [&](ReportTarget& report) { AddressList(report, kLabel, entries); });
 }
 
 TEST(AddressListTest, UnsetEntriesAreLeftOut) {
@@ -46,6 +45,13 @@ TEST(AddressListTest, WrapsWhenTheWidthPasses45) {
   EXPECT_EQ(lines[0].size(), 70u);
   EXPECT_EQ(lines[1].size(), 82u);
   EXPECT_EQ(lines[2].size(), 34u);
+
+  // The screen's fit test moves the address that does not fit on the row to
+  // the next one, where the wrap then only tabs.
+  testing::CapturedScreen screen;
+  AddressList(screen.target(), kLabel, ten);
+  EXPECT_EQ(screen.text(), lines[0] + "\n" + lines[1].substr(0, 70) + "\n" + "2:250/108.0 " +
+                               std::string(10, ' ') + "2:250/109.0 \n");
 }
 
 TEST(AddressListTest, ExactlyFortyFiveStaysOnTheLine) {
@@ -61,10 +67,10 @@ TEST(AddressListTest, EachListStartsAfresh) {
   // The first list ends with its width at 44: one more address would wrap.
   const std::vector<NodeAddress> first(4, Address(2, 250, 100, 0));
   const std::vector<NodeAddress> second(4, Address(2, 250, 1, 0));
-  testing::CapturedReport report;
-  AddressList(report.target(), kLabel, first);
-  AddressList(report.target(), kLabel, second);
-  const auto lines = report.lines();
+  const auto lines = testing::LinesOnBothChannels([&](ReportTarget& report) {
+    AddressList(report, kLabel, first);
+    AddressList(report, kLabel, second);
+  });
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], kLabel + "2:250/1.0 2:250/1.0 2:250/1.0 2:250/1.0 ");
 }
@@ -89,6 +95,7 @@ TEST(AddressListTest, WrapTabsFromTheColumnReached) {
         first + second}},
       {"ABC", {"ABC" + first, kIndent + second}},
   };
+  // The byte stream's column (the screen shows control bytes as glyphs).
   for (const Case& c : cases) {
     testing::CapturedReport report;
     AddressList(report.target(), c.label, entries);

@@ -24,10 +24,10 @@ using testing::TestDir;
 const std::string kBreak(74, '-');
 
 std::vector<std::string> Report(const TestDir& dir, std::string* node1_path = nullptr) {
-  CapturedReport report;
-  const SystemRecord system = ReportSystemConfiguration(report.target(), FilesIn(dir.path()));
-  if (node1_path != nullptr) *node1_path = system.node1_path();
-  return report.lines();
+  return testing::LinesOnBothChannels([&](ReportTarget& report) {
+    const SystemRecord system = ReportSystemConfiguration(report, FilesIn(dir.path()));
+    if (node1_path != nullptr) *node1_path = system.node1_path();
+  });
 }
 
 ConfigBytes FullSystem() {

@@ -1,5 +1,7 @@
 #include "support/report_capture.h"
 
+#include <algorithm>
+
 #include "support/test_dir.h"
 
 namespace plux::testing {
@@ -25,9 +27,33 @@ std::vector<std::string> SectionLines(
     const std::function<void(ReportTarget&, const DosFileSystem&)>& section) {
   TestDir dir;
   bytes.WriteTo(dir / file_name);
+  return LinesOnBothChannels([&](ReportTarget& report) { section(report, FilesIn(dir.path())); });
+}
+
+std::vector<std::string> LinesOnBothChannels(const std::function<void(ReportTarget&)>& write) {
   CapturedReport report;
-  section(report.target(), FilesIn(dir.path()));
-  return report.lines();
+  write(report.target());
+  const std::vector<std::string> lines = report.lines();
+
+  CapturedScreen screen;
+  write(screen.target());
+  const bool rows_fit = std::all_of(lines.begin(), lines.end(),
+                                    [](const std::string& line) { return line.size() <= 80; });
+  if (rows_fit) {
+    EXPECT_EQ(screen.text(), ScreenOf(lines)) << "on the screen";
+  }
+  return lines;
+}
+
+std::string ScreenOf(const std::vector<std::string>& lines) {
+  StringSink sink;
+  Screen screen(sink, ScreenStyle{false, false, 25});
+  for (const std::string& line : lines) {
+    screen.Write(line);
+    screen.EndLine();
+  }
+  screen.Flush();
+  return sink.bytes();
 }
 
 ::testing::AssertionResult RaisesFatal(const std::function<void()>& run, ErrorCode expected) {

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fatal_error.h"
 #include "console/report_target.h"
+#include "console/screen.h"
 #include "platform/dos_names.h"
+#include "platform/fatal_error.h"
 #include "platform/fd_sink.h"
 #include "support/config_builder.h"
 
@@ -23,7 +24,7 @@ class CapturedReport {
   CapturedReport() {
     auto sink = std::make_unique<StringSink>();
     sink_ = sink.get();
-    target_ = ReportTarget::ForSink("REPORT.TXT", std::move(sink));
+    target_ = ReportTarget::ForSink(std::move(sink));
   }
   ReportTarget& target() { return *target_; }
   // The bytes written so far, flushed.
@@ -39,13 +40,42 @@ class CapturedReport {
   std::unique_ptr<ReportTarget> target_;
 };
 
+// A report drawn on a screen of plain text (no cursor codes, no colours),
+// whose bytes stay in memory.
+class CapturedScreen {
+ public:
+  CapturedScreen()
+      : screen_(sink_, ScreenStyle{false, false, 25}), target_(ReportTarget::ForScreen(screen_)) {}
+  ReportTarget& target() { return *target_; }
+  // What the screen shows so far: rows end in "\n".
+  std::string text() {
+    target_->Close();
+    return sink_.bytes();
+  }
+
+ private:
+  StringSink sink_;
+  Screen screen_;
+  std::unique_ptr<ReportTarget> target_;
+};
+
+// What `lines` look like on that screen when each is written whole and
+// ended: the screen's view of a report made of exactly these lines.
+std::string ScreenOf(const std::vector<std::string>& lines);
+
+// Runs `write` on a byte stream and on the screen, and returns the lines
+// of the byte stream. The screen must show the same lines, where each fits
+// on a row (a longer one is split by the screen's own rules).
+std::vector<std::string> LinesOnBothChannels(const std::function<void(ReportTarget&)>& write);
+
 // DOS names relative to `dir`, with no drives.
 inline DosFileSystem FilesIn(const std::filesystem::path& dir) {
   return DosFileSystem(dir.string(), {});
 }
 
 // Writes `bytes` as `file_name` into a fresh directory, runs `section` on
-// it and returns the lines it wrote.
+// it and returns the lines it wrote to a byte stream. The section is also run
+// on the screen, which must show those lines (when each fits on a row).
 std::vector<std::string> SectionLines(
     const std::string& file_name, const ConfigBytes& bytes,
     const std::function<void(ReportTarget&, const DosFileSystem&)>& section);
