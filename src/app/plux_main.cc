@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
+#include <optional>
+#include <source_location>
 #include <string>
 
 #include "app/command_tail.h"
@@ -74,12 +77,13 @@ void EndWithFatalError(const FatalError& error, Console& console, ConsoleOutput&
                                        : console.terminal().output_is_terminal();
   if (report != nullptr) report->CloseQuietly();
   const Terminal& terminal = console.terminal();
-  if (terminal.input_is_terminal() && console_is_terminal) {
+  // Nobody sits at the terminal for a job in the background.
+  if (terminal.input_is_terminal() && console_is_terminal && terminal.InForeground()) {
     screen.EndLine();
     screen.Write("Hit any key to return to system");
     screen.Flush();
     SleepMilliseconds(200);
-    console.terminal().DiscardTypeAhead();
+    console.DiscardTypeAhead();
     console.WaitKey();
     screen.EndLine();
   }
@@ -111,11 +115,16 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
             const DosFileSystem& files) {
   Screen& screen = console.screen();
   std::unique_ptr<ReportTarget> report;
+  std::optional<FileDetail> failed_file;
   int status = 0;
   try {
+    std::optional<FatalError> failure;
     try {
       std::string target_name = TargetNameFromTail(options.command_tail);
       if (target_name.empty()) target_name = AskForTarget(console);
+      // The console notice is not the report: a file or printer report is
+      // made whether or not the console can be written.
+      if (KindOfTarget(target_name) != TargetKind::kScreen) console_output.IgnoreErrors();
       const bool report_on_standard_output =
           KindOfTarget(target_name) == TargetKind::kStandardOutput;
       if (report_on_standard_output) MoveConsoleToError(screen, console_output);
@@ -129,8 +138,14 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
       report->Close();
       screen.Flush();
     } catch (const FatalError& error) {
+      failure = error;
+    } catch (const std::bad_alloc&) {
+      failure = MakeFatal(ErrorCode::kOutOfStringSpace, std::source_location::current());
+    }
+    if (failure) {
       console_output.IgnoreErrors();
-      EndWithFatalError(error, console, console_output, report.get());
+      failed_file = failure->file();
+      EndWithFatalError(*failure, console, console_output, report.get());
       status = 1;
     }
   } catch (const Interrupted&) {
@@ -143,6 +158,8 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
   console_output.IgnoreErrors();
   screen.ResetColours();
   screen.Flush();
+  // After the dialogue, so that the console keeps its layout row for row.
+  if (failed_file) console_output.error().Write(failed_file->DiagnosticLine() + "\n");
   return status;
 }
 
@@ -173,8 +190,7 @@ int PluxMain(int argc, const char* const* argv) {
   FdKeySource keys(SystemIo(), STDIN_FILENO);
   Console console(terminal, console_output, keys,
                   ScreenStyle{on_terminal, on_terminal && ColoursWanted(), terminal.Rows()});
-  // Keys typed while the report is written wait for the next pause, unechoed.
-  terminal.EnterKeyMode();
+  terminal.HandleJobControl();
   try {
     const int status = RunPlux(options, console, console_output, DosFileSystem::FromEnvironment());
     terminal.Restore();
@@ -182,6 +198,10 @@ int PluxMain(int argc, const char* const* argv) {
   } catch (const Interrupted& stop) {
     terminal.Restore();
     DieOfSignal(stop.signal_number);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out even for the fatal path itself.
+    terminal.Restore();
+    return 1;
   }
 }
 

@@ -16,9 +16,12 @@ namespace plux {
 // One run of the report that `options` describe (help, version and unknown
 // options are PluxMain's) on the given console, whose screen writes to
 // `console_output` (moved to its error sink while the report goes to standard
-// output), and files. Returns 0 after a complete report and 1 after a fatal error, whose
-// message is then on the console. A stop signal closes the report with what
-// it has and leaves as Interrupted.
+// output), and files. Returns 0 after a complete report and 1 after a fatal
+// error, whose message is then on the console; running out of memory is such
+// an error ("Out of string space"). When the error concerns a file, one more
+// line naming it goes to standard error (the error sink of `console_output`),
+// after the console's last key. A stop signal closes the report with what it
+// has and leaves as Interrupted.
 int RunPlux(const Options& options, Console& console, ConsoleOutput& console_output,
             const DosFileSystem& files);
 

@@ -12,12 +12,12 @@
 
 namespace plux {
 
-ConfigFile::ConfigFile(std::string_view dos_name, const DosFileSystem& files, MissingFile missing)
-    : io_(files.io()) {
-  const std::string path = files.Resolve(dos_name);
+ConfigFile::ConfigFile(std::string_view dos_name, const DosFileSystem& files, MissingFile missing,
+                       std::source_location where)
+    : io_(files.io()), name_(dos_name), path_(files.Resolve(dos_name, where)), where_(where) {
   // Read-only is all this program needs: it never writes a configuration file.
   // O_NONBLOCK keeps a FIFO in the file's place from hanging the open.
-  int fd = io_.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  int fd = io_.Open(path_, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd == -ENOENT && missing == MissingFile::kLeaveAbsent) {
     exists_ = false;
     window_.resize(kWindowSize);
@@ -25,16 +25,29 @@ ConfigFile::ConfigFile(std::string_view dos_name, const DosFileSystem& files, Mi
   }
   if (fd == -ENOENT) {
     // A missing file is created empty and left behind; a missing directory
-    // still fails with ENOENT below.
-    fd = io_.Open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    // still fails with ENOENT below. Never through a link: one that points
+    // nowhere would have the file made wherever it points.
+    fd = io_.Open(path_, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd == -EEXIST) {
+      Fail(ErrorCode::kPathFileAccessError, FileOperation::kOpen, 0,
+           "a symbolic link to a file that does not exist");
+    }
   }
-  if (fd < 0) RaiseFatal(OpenErrorCode(-fd));
+  if (fd < 0) Fail(OpenErrorCode(-fd), FileOperation::kOpen, -fd);
   fd_ = fd;
   struct stat info;
-  if (fstat(fd_, &info) != 0) RaiseFatal(ReadErrorCode(errno));
-  if (!S_ISREG(info.st_mode)) RaiseFatal(ErrorCode::kPathFileAccessError);
+  if (fstat(fd_, &info) != 0) Fail(ReadErrorCode(errno), FileOperation::kOpen, errno);
+  if (!S_ISREG(info.st_mode)) {
+    Fail(ErrorCode::kPathFileAccessError, FileOperation::kOpen, 0, "not a regular file");
+  }
   length_ = static_cast<uint64_t>(info.st_size);
   window_.resize(kWindowSize);
+}
+
+void ConfigFile::Fail(ErrorCode code, FileOperation operation, int error_number,
+                      std::string_view reason) const {
+  RaiseFileFatal(code, FileDetail{name_, path_, error_number, std::string(reason)}, where_,
+                 operation);
 }
 
 ConfigFile::~ConfigFile() {
@@ -46,7 +59,7 @@ void ConfigFile::Close() {
   if (fd_ < 0) return;
   const int result = io_.Close(fd_);
   fd_ = -1;
-  if (result < 0) RaiseFatal(ReadErrorCode(-result));
+  if (result < 0) Fail(ReadErrorCode(-result), FileOperation::kClose, -result);
 }
 
 void ConfigFile::FillWindow(uint64_t offset) {
@@ -56,14 +69,15 @@ void ConfigFile::FillWindow(uint64_t offset) {
     const ssize_t got =
         io_.Pread(fd_, window_.data() + window_length_, kWindowSize - window_length_,
                   static_cast<off_t>(window_start_ + window_length_));
-    if (got < 0) RaiseFatal(ReadErrorCode(static_cast<int>(-got)));
+    if (got < 0)
+      Fail(ReadErrorCode(static_cast<int>(-got)), FileOperation::kRead, static_cast<int>(-got));
     if (got == 0) break;  // the file is shorter than it was: the rest reads as NUL
     window_length_ += static_cast<size_t>(got);
   }
 }
 
 void ConfigFile::Read(uint64_t offset, size_t length, char* out) {
-  if (fd_ < 0 && exists_) RaiseFatal(ErrorCode::kBadFileNameOrNumber);
+  if (fd_ < 0 && exists_) Fail(ErrorCode::kBadFileNameOrNumber, FileOperation::kRead, EBADF);
   while (length > 0) {
     if (offset >= length_) {
       std::memset(out, 0, length);

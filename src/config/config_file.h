@@ -1,10 +1,11 @@
-// The configuration file being read. Opening a missing one creates it empty;
-// a read-only one is read normally; every byte at or beyond its end reads as
-// NUL. Reads go through a window of the file, so reading field after field
-// costs no system call each and memory stays small whatever the file size.
+// The configuration file being read. Opening a missing one creates it empty
+// (never through a symbolic link); a read-only one is read normally; every byte at or beyond its
+// end reads as NUL. Reads go through a window of the file, so reading field after field costs no
+// system call each and memory stays small whatever the file size.
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,14 @@ enum class MissingFile {
 // One open configuration file, read by byte position or by record.
 class ConfigFile {
  public:
-  // Opens `dos_name` through `files`; failures end the run.
+  // Opens `dos_name` through `files`; failures end the run, with an address
+  // made of the location of `where` (the caller) and the failing operation.
   ConfigFile(std::string_view dos_name, const DosFileSystem& files,
-             MissingFile missing = MissingFile::kCreate);
+             MissingFile missing = MissingFile::kCreate,
+             std::source_location where = std::source_location::current());
+  // The same, creating a missing file.
+  ConfigFile(std::string_view dos_name, const DosFileSystem& files, std::source_location where)
+      : ConfigFile(dos_name, files, MissingFile::kCreate, where) {}
   ~ConfigFile();
   ConfigFile(const ConfigFile&) = delete;
   ConfigFile& operator=(const ConfigFile&) = delete;
@@ -61,9 +67,14 @@ class ConfigFile {
 
  private:
   void FillWindow(uint64_t offset);
+  [[noreturn]] void Fail(ErrorCode code, FileOperation operation, int error_number,
+                         std::string_view reason = "") const;
 
   static constexpr size_t kWindowSize = 64 * 1024;
   Io& io_;
+  std::string name_;  // as given
+  std::string path_;  // as mapped
+  std::source_location where_;
   int fd_ = -1;
   uint64_t length_ = 0;
   bool exists_ = true;

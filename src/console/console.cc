@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <climits>
+
 #include "platform/fatal_error.h"
 
 namespace plux {
@@ -7,11 +9,23 @@ namespace {
 
 constexpr std::string_view kPausePrompt = "Press any key to continue...";
 
+// A typed line longer than this is no name the system would take.
+constexpr size_t kLongestLine = PATH_MAX;
+
 }  // namespace
 
 Key Console::WaitKey() {
+  // Key mode only now, when a key is wanted: a run that reads none leaves the
+  // terminal alone (and can run in the background).
+  terminal_.EnterKeyMode();
+  terminal_.NoteColour(screen_.colour_sequence());
   screen_.Flush();
   return ReadKey(keys_);
+}
+
+void Console::DiscardTypeAhead() {
+  terminal_.DiscardTypeAhead();
+  keys_.DiscardBuffered();
 }
 
 std::string Console::ReadLine() {
@@ -41,6 +55,7 @@ std::string Console::ReadLine() {
       continue;
     }
     if (static_cast<unsigned char>(c) < 32) continue;  // other control keys do nothing
+    if (line.size() == kLongestLine) RaiseFatal(ErrorCode::kBadFileName);
     line += c;
     screen_.Write(std::string_view(&c, 1));
   }

@@ -28,8 +28,12 @@ class Console {
   // result. Backspace erases the last character; cursor and function keys and
   // other control characters are discarded and nothing of them is shown. Ends
   // the run with "Input past end of file" when input has ended before
-  // anything was typed.
+  // anything was typed, and with "Bad file name" as soon as the line is
+  // longer than any path the system accepts.
   std::string ReadLine();
+
+  // Throws away keys typed but not yet read.
+  void DiscardTypeAhead();
 
   // "Press any key to continue..." in light cyan, a key, the prompt erased and
   // the colour back to green. Goes on at once when input has ended.

@@ -1,7 +1,10 @@
 #include "console/report_target.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "console/screen.h"
 #include "console/target_name.h"
@@ -19,8 +22,8 @@ static_assert(kSeparator.size() == 74);
 }  // namespace
 
 std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, Console& console,
-                                                 const DosFileSystem& files,
-                                                 StreamStyle file_style) {
+                                                 const DosFileSystem& files, StreamStyle file_style,
+                                                 std::source_location where) {
   switch (KindOfTarget(target_name)) {
     case TargetKind::kScreen: {
       Console* pauses = PausesBetweenSections(target_name) ? &console : nullptr;
@@ -31,19 +34,60 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
       return ForSink(OpenPrinter(files.io()));
     case TargetKind::kNull:
       return ForSink(std::make_unique<NullSink>());
-    case TargetKind::kStandardOutput:
-      return ForDescriptor(std::make_unique<FdSink>(files.io(), STDOUT_FILENO, false), console,
-                           file_style);
+    case TargetKind::kStandardOutput: {
+      auto target = ForDescriptor(std::make_unique<FdSink>(files.io(), STDOUT_FILENO, false),
+                                  console, file_style);
+      // Checked as a file is, but never emptied: the shell opened it.
+      target->file_fd_ = STDOUT_FILENO;
+      target->file_name_ = target_name;
+      target->file_path_ = "standard output";
+      return target;
+    }
     case TargetKind::kUnavailableDevice:
-      RaiseFatal(ErrorCode::kDeviceUnavailable);
+      RaiseFatal(ErrorCode::kDeviceUnavailable, where);
     case TargetKind::kFile:
       break;
   }
 
-  const std::string path = files.Resolve(target_name);
-  const int fd = files.io().Open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) RaiseFatal(OpenErrorCode(-fd));
-  return ForDescriptor(std::make_unique<FdSink>(files.io(), fd, true), console, file_style);
+  const std::string path = files.Resolve(target_name, where);
+  // Not O_TRUNC: the name may turn out to be a configuration file (see Claim).
+  const int fd = files.io().Open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) {
+    RaiseFileFatal(OpenErrorCode(-fd), FileDetail{std::string(target_name), path, -fd, ""}, where);
+  }
+  auto target = ForDescriptor(std::make_unique<FdSink>(files.io(), fd, true), console, file_style);
+  target->file_fd_ = fd;
+  target->file_name_ = target_name;
+  target->file_path_ = path;
+  target->empty_when_claimed_ = true;
+  return target;
+}
+
+void ReportTarget::Claim(const std::vector<InputFile>& inputs, std::source_location where) {
+  if (file_fd_ < 0) return;
+  struct stat info;
+  if (fstat(file_fd_, &info) != 0) {
+    RaiseFileFatal(WriteErrorCode(errno), FileDetail{file_name_, file_path_, errno, ""}, where,
+                   FileOperation::kWrite);
+  }
+  for (const InputFile& input : inputs) {
+    if (input.identity == FileIdentity{info.st_dev, info.st_ino}) {
+      // Nothing is written: the run ends before the first byte, and the
+      // descriptor is closed without a flush.
+      closed_ = true;
+      sink_->CloseQuietly();
+      RaiseFileFatal(ErrorCode::kPathFileAccessError,
+                     FileDetail{file_name_, file_path_, 0,
+                                "is the configuration file " + input.name +
+                                    "; the report is never written over it"},
+                     where);
+    }
+  }
+  if (empty_when_claimed_ && S_ISREG(info.st_mode) && info.st_size != 0 &&
+      ftruncate(file_fd_, 0) != 0) {
+    RaiseFileFatal(WriteErrorCode(errno), FileDetail{file_name_, file_path_, errno, ""}, where,
+                   FileOperation::kWrite);
+  }
 }
 
 std::unique_ptr<ReportTarget> ReportTarget::ForDescriptor(std::unique_ptr<FdSink> sink,

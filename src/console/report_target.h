@@ -5,7 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <source_location>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/node_address.h"
 #include "console/console.h"
@@ -13,23 +16,40 @@
 #include "console/text_output.h"
 #include "platform/dos_names.h"
 #include "platform/fd_sink.h"
+#include "platform/posix_io.h"
 
 namespace plux {
+
+// A file the report is made from, by the name it is read under.
+struct InputFile {
+  std::string name;
+  FileIdentity identity;
+};
 
 // The report output with its column and the section break.
 class ReportTarget {
  public:
   // Opens the target `target_name` names (see KindOfTarget): the console's
-  // screen, the printer, the null device, or a file, created with mode 0600
-  // or replaced, written in `file_style`.
-  static std::unique_ptr<ReportTarget> Open(std::string_view target_name, Console& console,
-                                            const DosFileSystem& files,
-                                            StreamStyle file_style = StreamStyle::PcFile());
+  // screen, the printer, the null device, standard output, or a file,
+  // created with mode 0600 if missing and written in `file_style`. An
+  // existing file is not emptied here but by Claim, once it is known not to
+  // be one of the files the report is made from.
+  static std::unique_ptr<ReportTarget> Open(
+      std::string_view target_name, Console& console, const DosFileSystem& files,
+      StreamStyle file_style = StreamStyle::PcFile(),
+      std::source_location where = std::source_location::current());
+
+  // Called once, before the first write. A file target or standard output
+  // that is one of `inputs` (the same file, whatever name or link reaches it)
+  // ends the run with "Path/File access error" and is left untouched; any
+  // other regular file named as the target is emptied for the report.
+  void Claim(const std::vector<InputFile>& inputs,
+             std::source_location where = std::source_location::current());
 
   // A target on an open descriptor: drawn like the screen when it is a
   // terminal, else a byte stream like a file, in `style`.
-  static std::unique_ptr<ReportTarget> ForDescriptor(std::unique_ptr<FdSink> sink,
-                                                     Console& console, StreamStyle style);
+  static std::unique_ptr<ReportTarget> ForDescriptor(std::unique_ptr<FdSink> sink, Console& console,
+                                                     StreamStyle style);
 
   // A target that streams into `sink` like a file (for in-memory runs).
   static std::unique_ptr<ReportTarget> ForSink(std::unique_ptr<ByteSink> sink,
@@ -63,6 +83,12 @@ class ReportTarget {
   std::unique_ptr<TextOutput> owned_;  // the output, unless it is the console's screen
   TextOutput* out_;
   bool closed_ = false;
+  // For a file target or standard output: its descriptor (the sink's), its
+  // name and path, and whether Claim empties it.
+  int file_fd_ = -1;
+  std::string file_name_;
+  std::string file_path_;
+  bool empty_when_claimed_ = false;
 };
 
 }  // namespace plux

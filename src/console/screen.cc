@@ -83,14 +83,16 @@ void Screen::Clear() {
 
 void Screen::SetColour(Colour foreground, Colour background) {
   if (!style_.colours) return;
-  Emit("\x1b[" + std::to_string(AnsiColour(foreground, false)) + ";" +
-       std::to_string(AnsiColour(background, true)) + "m");
+  colour_ = "\x1b[" + std::to_string(AnsiColour(foreground, false)) + ";" +
+            std::to_string(AnsiColour(background, true)) + "m";
+  Emit(colour_);
   coloured_ = true;
 }
 
 void Screen::ResetColours() {
   if (coloured_) Emit("\x1b[0m");
   coloured_ = false;
+  colour_.clear();
 }
 
 void Screen::PutByte(unsigned char byte) {
@@ -98,9 +100,10 @@ void Screen::PutByte(unsigned char byte) {
     case kBell:
       return;  // silent: a configuration file must not ring the bell
     case kTab:
-      SettlePendingWrap();
+      // On a full row the tab begins the next one, as a character would.
+      if (column_ >= kWidth) NewRow();
       do PutGlyph(" ");
-      while (column_ % 8 != 0 && column_ < kWidth);
+      while (column_ % 8 != 0);
       return;
     case kLineFeed:
     case kReturn:

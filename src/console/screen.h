@@ -5,6 +5,7 @@
 // byte written to it reaches the terminal raw.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/text_output.h"
@@ -49,6 +50,8 @@ class Screen : public TextOutput {
   void SetColour(Colour foreground, Colour background);
   // Ends colouring on the terminal (back to its default colours).
   void ResetColours();
+  // The sequence of the colours now set; empty when none is.
+  std::string_view colour_sequence() const { return colour_; }
 
   // 0-based; kWidth when a row has just been filled and not yet continued.
   int column() const { return column_; }
@@ -71,6 +74,7 @@ class Screen : public TextOutput {
   int column_ = 0;
   int row_ = 1;
   bool coloured_ = false;
+  std::string colour_;  // the last colour sequence sent
 };
 
 }  // namespace plux

@@ -37,13 +37,12 @@ std::optional<std::string> MatchIgnoringCase(const std::string& dir, std::string
   return best;
 }
 
-}  // namespace
-
-void CheckDosName(std::string_view name) {
-  if (name.empty()) RaiseFatal(ErrorCode::kBadFileNameOrNumber);
+// The naming rule a name breaks, if any.
+std::optional<ErrorCode> DosNameError(std::string_view name) {
+  if (name.empty()) return ErrorCode::kBadFileNameOrNumber;
   for (size_t i = 0; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 32) RaiseFatal(ErrorCode::kBadFileName);
+    if (c < 32) return ErrorCode::kBadFileName;
     switch (c) {
       case '"':
       case '+':
@@ -57,13 +56,24 @@ void CheckDosName(std::string_view name) {
       case '|':
       case '*':
       case '?':
-        RaiseFatal(ErrorCode::kBadFileName);
+        return ErrorCode::kBadFileName;
       case ':':
-        if (i != 1 || !IsAsciiLetter(name[0])) RaiseFatal(ErrorCode::kBadFileName);
+        if (i != 1 || !IsAsciiLetter(name[0])) return ErrorCode::kBadFileName;
         break;
       default:
         break;
     }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void CheckDosName(std::string_view name, std::source_location where) {
+  if (const auto error = DosNameError(name)) {
+    if (name.empty()) RaiseFatal(*error, where);  // nothing to name
+    RaiseFileFatal(*error, FileDetail{std::string(name), "", 0, "not a valid DOS file name"},
+                   where);
   }
 }
 
@@ -78,19 +88,54 @@ DosFileSystem DosFileSystem::FromEnvironment() {
   return DosFileSystem(".", std::move(drives));
 }
 
-std::string DosFileSystem::Resolve(std::string_view dos_name) const {
-  CheckDosName(dos_name);
+std::string DosFileSystem::Resolve(std::string_view dos_name, std::source_location where) const {
+  ErrorCode error = ErrorCode::kBadFileName;
+  auto path = Map(dos_name, error);
+  if (!path) {
+    if (dos_name.empty()) RaiseFatal(error, where);  // nothing to name
+    std::string reason = "not a valid DOS file name";
+    if (error == ErrorCode::kPathNotFound || error == ErrorCode::kDeviceUnavailable) {
+      reason = std::string("drive ") + AsciiUpper(dos_name[0]) + ": is not mapped (PLUX_DRIVE_" +
+               AsciiUpper(dos_name[0]) + " is not set)";
+    }
+    RaiseFileFatal(error, FileDetail{std::string(dos_name), "", 0, reason}, where);
+  }
+  return std::move(*path);
+}
+
+std::optional<std::string> DosFileSystem::TryResolve(std::string_view dos_name) const {
+  ErrorCode error = ErrorCode::kBadFileName;
+  return Map(dos_name, error);
+}
+
+std::optional<FileIdentity> DosFileSystem::IdentityOf(std::string_view dos_name) const {
+  const auto path = TryResolve(dos_name);
+  if (!path) return std::nullopt;
+  return IdentityOfPath(*path);
+}
+
+std::optional<std::string> DosFileSystem::Map(std::string_view dos_name, ErrorCode& error) const {
+  if (const auto name_error = DosNameError(dos_name)) {
+    error = *name_error;
+    return std::nullopt;
+  }
 
   // The Linux path built so far, without a trailing slash ("" is the root).
   std::string path;
+  // On a drive, the length of its root: ".." never takes the path above it.
+  std::optional<size_t> drive_root;
   std::string_view rest = dos_name;
   if (HasDrive(dos_name)) {
     const auto& root = drives_[AsciiUpper(dos_name[0]) - 'A'];
     rest.remove_prefix(2);
     const bool from_root = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
-    if (!root) RaiseFatal(from_root ? ErrorCode::kPathNotFound : ErrorCode::kDeviceUnavailable);
+    if (!root) {
+      error = from_root ? ErrorCode::kPathNotFound : ErrorCode::kDeviceUnavailable;
+      return std::nullopt;
+    }
     path = *root;
     while (!path.empty() && path.back() == '/') path.pop_back();
+    drive_root = path.size();
   } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
     path = "";  // from the root of the file system
   } else {
@@ -113,6 +158,12 @@ std::string DosFileSystem::Resolve(std::string_view dos_name) const {
       if (last) path += '/';  // a name ending in a separator names a directory
       continue;
     }
+    if (drive_root && (component == "." || component == "..")) {
+      // Taken by name, as DOS does: "." stays, ".." goes up but not past the root.
+      if (component == ".." && path.size() > *drive_root) path.resize(path.rfind('/'));
+      if (last) path += '/';
+      continue;
+    }
     const std::string parent = path;
     std::string candidate = parent + "/" + std::string(component);
     if (component != "." && component != ".." && !Exists(candidate)) {
@@ -124,14 +175,6 @@ std::string DosFileSystem::Resolve(std::string_view dos_name) const {
   }
   if (path.empty()) path.assign(1, '/');
   return path;
-}
-
-std::optional<std::string> DosFileSystem::TryResolve(std::string_view dos_name) const {
-  try {
-    return Resolve(dos_name);
-  } catch (const FatalError&) {
-    return std::nullopt;
-  }
 }
 
 const std::optional<std::string>& DosFileSystem::DriveRoot(char letter) const {

@@ -1,11 +1,13 @@
 // DOS file names on Linux. A name is first checked against the DOS naming
 // rules, then mapped: backslashes separate directories, a drive letter X: is
-// the directory named by PLUX_DRIVE_X, and a path component that has no exact
-// match on disk matches one that differs only in letter case.
+// the directory named by PLUX_DRIVE_X (".." at its root stays there, as on
+// DOS), and a path component that has no exact match on disk matches one that
+// differs only in letter case.
 #pragma once
 
 #include <array>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,9 @@ namespace plux {
 // Ends the run when `name` breaks the DOS naming rules: "Bad file name or
 // number" when empty, "Bad file name" for control characters, quotes,
 // + , : ; < = > [ ] | (a colon only after a drive letter), * and ?.
-void CheckDosName(std::string_view name);
+// The error is raised with the location of `where`.
+void CheckDosName(std::string_view name,
+                  std::source_location where = std::source_location::current());
 
 // Maps checked DOS names onto paths of the Linux file system.
 class DosFileSystem {
@@ -35,8 +39,14 @@ class DosFileSystem {
   // Checks the name and returns its Linux path. Ends the run with "Path not
   // found" for X:\... and "Device unavailable" for X:name when drive X has no
   // root. The last component keeps the given spelling when nothing matches,
-  // so that a file to be created gets the name as given.
-  std::string Resolve(std::string_view dos_name) const;
+  // so that a file to be created gets the name as given. Errors are raised
+  // with the location of `where`.
+  std::string Resolve(std::string_view dos_name,
+                      std::source_location where = std::source_location::current()) const;
+
+  // The file the name reaches now (links followed), or nothing when the name
+  // cannot be mapped or no file is there. Nothing is created.
+  std::optional<FileIdentity> IdentityOf(std::string_view dos_name) const;
 
   // Resolve for a name that is only looked at, not opened: nothing when the
   // name breaks the rules or its drive has no root, instead of ending the run.
@@ -48,6 +58,9 @@ class DosFileSystem {
   Io& io() const { return *io_; }
 
  private:
+  // The mapping itself; on failure nothing, and the error in `error`.
+  std::optional<std::string> Map(std::string_view dos_name, ErrorCode& error) const;
+
   std::string base_dir_;
   DriveRoots drives_;
   Io* io_;

@@ -1,6 +1,9 @@
 #include "platform/fatal_error.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 
 namespace plux {
 namespace {
@@ -20,6 +23,8 @@ uint16_t FileNumber(std::string_view path) {
 
 std::string_view ErrorMessage(ErrorCode code) {
   switch (code) {
+    case ErrorCode::kOutOfStringSpace:
+      return "Out of string space";
     case ErrorCode::kBadFileNameOrNumber:
       return "Bad file name or number";
     case ErrorCode::kDeviceIoError:
@@ -61,12 +66,41 @@ std::string FatalError::MessageLine() const {
   return line;
 }
 
-void RaiseFatal(ErrorCode code, const char* file, int line) {
-  throw FatalError(code, FileNumber(file), static_cast<uint16_t>(line));
+std::string FileDetail::DiagnosticLine() const {
+  std::string line = "plux: " + name;
+  if (!path.empty()) {
+    // A relative path is shown from the root, as a sysop would look for it.
+    std::string shown = path;
+    char cwd[4096];
+    if (shown[0] != '/' && getcwd(cwd, sizeof cwd) != nullptr) {
+      if (shown.rfind("./", 0) == 0) shown.erase(0, 2);
+      shown = std::string(cwd) + (std::string_view(cwd) == "/" ? "" : "/") + shown;
+    }
+    line += " (" + shown + ")";
+  }
+  line += ": ";
+  line += error_number != 0 ? std::string(std::strerror(error_number)) : reason;
+  return line;
 }
 
-void RaiseFatalWithAdvice(ErrorCode code, std::string_view advice, const char* file, int line) {
-  throw FatalError(code, FileNumber(file), static_cast<uint16_t>(line), advice);
+FatalError MakeFatal(ErrorCode code, std::source_location where, FileOperation operation,
+                     std::optional<FileDetail> file) {
+  // The line in the low twelve bits, the operation above it.
+  const auto offset =
+      static_cast<uint16_t>((where.line() & 0x0FFFu) | (static_cast<unsigned>(operation) << 12));
+  return FatalError(code, FileNumber(where.file_name()), offset, std::move(file));
+}
+
+void RaiseFatal(ErrorCode code, std::source_location where) { throw MakeFatal(code, where); }
+
+void RaiseFileFatal(ErrorCode code, FileDetail file, std::source_location where,
+                    FileOperation operation) {
+  throw MakeFatal(code, where, operation, std::move(file));
+}
+
+void RaiseFatalWithAdvice(ErrorCode code, std::string_view advice, std::source_location where) {
+  throw FatalError(code, FileNumber(where.file_name()), static_cast<uint16_t>(where.line()),
+                   std::nullopt, advice);
 }
 
 }  // namespace plux

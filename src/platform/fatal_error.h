@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,7 @@ namespace plux {
 
 // The errors a run can meet, numbered as the classic run-time errors.
 enum class ErrorCode : int {
+  kOutOfStringSpace = 14,
   kBadFileNameOrNumber = 52,
   kDeviceIoError = 57,
   kDiskFull = 61,
@@ -28,13 +31,29 @@ enum class ErrorCode : int {
 // The fixed message text of an error, such as "Path not found".
 std::string_view ErrorMessage(ErrorCode code);
 
-// A raised fatal error: its code and the place in the program that raised it.
+// Which file a failure concerns: the name as the configuration or the user
+// gave it, the Linux path it was mapped to (empty when it was not mapped) and
+// why, as an errno or, when no system call failed, a text of its own.
+struct FileDetail {
+  std::string name;
+  std::string path;
+  int error_number = 0;
+  std::string reason;  // used when error_number is 0
+
+  // "plux: NAME (PATH): REASON", without a line end.
+  std::string DiagnosticLine() const;
+};
+
+// A raised fatal error: its code, the place in the program that raised it
+// and, for a file, which one.
 class FatalError {
  public:
-  FatalError(ErrorCode code, uint16_t segment, uint16_t offset, std::string_view advice = {})
-      : code_(code), segment_(segment), offset_(offset), advice_(advice) {}
+  FatalError(ErrorCode code, uint16_t segment, uint16_t offset,
+             std::optional<FileDetail> file = std::nullopt, std::string_view advice = {})
+      : code_(code), segment_(segment), offset_(offset), file_(std::move(file)), advice_(advice) {}
 
   ErrorCode code() const { return code_; }
+  const std::optional<FileDetail>& file() const { return file_; }
   // A line for standard error on how to put the failure right (a static
   // text), or empty.
   std::string_view advice() const { return advice_; }
@@ -46,18 +65,33 @@ class FatalError {
   ErrorCode code_;
   uint16_t segment_;
   uint16_t offset_;
+  std::optional<FileDetail> file_;
   std::string_view advice_;
 };
 
-// Raises the error; the location shown is derived from the caller's source
+// What was being done with a file when it failed; part of the address, so that
+// a file used at several points shows where.
+enum class FileOperation : uint16_t { kOpen = 0, kRead = 1, kClose = 2, kWrite = 3 };
+
+// The error as raised at `where`: the address is derived from that source
 // file and line, so each call site has an address of its own.
-[[noreturn]] void RaiseFatal(ErrorCode code, const char* file = __builtin_FILE(),
-                             int line = __builtin_LINE());
+FatalError MakeFatal(ErrorCode code, std::source_location where,
+                     FileOperation operation = FileOperation::kOpen,
+                     std::optional<FileDetail> file = std::nullopt);
+
+// Raises the error; the location shown is the caller's.
+[[noreturn]] void RaiseFatal(ErrorCode code,
+                             std::source_location where = std::source_location::current());
+
+// Raises the error of a file, with the location of `where` (the place that
+// asked for the file) and the operation that failed.
+[[noreturn]] void RaiseFileFatal(ErrorCode code, FileDetail file, std::source_location where,
+                                 FileOperation operation = FileOperation::kOpen);
 
 // Raises the error with advice for standard error; `advice` must outlive the
 // run (a string literal).
-[[noreturn]] void RaiseFatalWithAdvice(ErrorCode code, std::string_view advice,
-                                       const char* file = __builtin_FILE(),
-                                       int line = __builtin_LINE());
+[[noreturn]] void RaiseFatalWithAdvice(
+    ErrorCode code, std::string_view advice,
+    std::source_location where = std::source_location::current());
 
 }  // namespace plux

@@ -25,7 +25,10 @@ class ByteSink {
   virtual void IgnoreErrors() {}
 };
 
-// A sink on a file descriptor, optionally owning (and so closing) it.
+// A sink on a file descriptor, optionally owning (and so closing) it. Once
+// errors are ignored and a stop signal has arrived, it never waits for a
+// reader: a regular file is still written in full, a pipe or terminal only
+// gets short writes that it takes at once.
 class FdSink : public ByteSink {
  public:
   FdSink(Io& io, int fd, bool owns_fd) : io_(io), fd_(fd), owns_fd_(owns_fd) {}
@@ -42,6 +45,9 @@ class FdSink : public ByteSink {
   int fd() const { return fd_; }
 
  private:
+  void WriteWhileStopping(std::string_view bytes);
+  int WriteAllWhileStopping(std::string_view bytes);
+
   Io& io_;
   int fd_;
   bool owns_fd_;

@@ -20,6 +20,8 @@ class KeyByteSource {
   virtual int Next() = 0;
   // The next byte if one arrives within `milliseconds`, else -1.
   virtual int NextWithin(int milliseconds) = 0;
+  // Forgets bytes read ahead and not yet taken.
+  virtual void DiscardBuffered() {}
 };
 
 // How long the rest of an escape sequence may take to arrive.

@@ -1,6 +1,7 @@
 #include "platform/posix_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,9 @@ class SystemCalls : public Io {
     return Retrying([&] { return ::open(path.c_str(), flags, mode); });
   }
   ssize_t Read(int fd, void* buffer, size_t size) override {
+    // A signal that came before the read began would not interrupt it, and
+    // a key read may wait for ever.
+    ThrowIfStopRequested();
     return Retrying([&] { return ::read(fd, buffer, size); });
   }
   ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
@@ -50,8 +54,23 @@ Io& SystemIo() {
   return calls;
 }
 
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
 int WriteAll(Io& io, int fd, const char* data, size_t size) {
   while (size > 0) {
+    // A write cut short by a signal returns what it wrote; the next one
+    // would wait again.
+    ThrowIfStopRequested();
     const ssize_t written = io.Write(fd, data, size);
     if (written < 0) return static_cast<int>(written);
     if (written == 0) return -EIO;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/fatal_error.h"
@@ -27,7 +28,20 @@ class Io {
 // The operating system's calls.
 Io& SystemIo();
 
-// Writes all of `size` bytes; returns 0 or -errno.
+// Which file a path or descriptor is, whatever name reaches it.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The file at `path` (links followed), or nothing when there is none.
+std::optional<FileIdentity> IdentityOfPath(const std::string& path);
+// The file open on `fd`, or nothing when fstat fails.
+std::optional<FileIdentity> IdentityOfDescriptor(int fd);
+
+// Writes all of `size` bytes; returns 0 or -errno. Throws Interrupted when a
+// stop signal has arrived.
 int WriteAll(Io& io, int fd, const char* data, size_t size);
 
 // What an errno means when opening, reading or writing a file.

@@ -9,11 +9,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
 #include "platform/fatal_error.h"
 #include "platform/posix_io.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
@@ -56,18 +58,52 @@ class PrinterSink : public ByteSink {
  private:
   void Finish(bool quietly) {
     if (pid_ <= 0) return;
-    if (quietly) {
-      pipe_.CloseQuietly();
-    } else {
-      pipe_.Close();
+    if (PendingStopSignal() != 0) {
+      EndSpooler();
+      return;
+    }
+    try {
+      if (quietly) {
+        pipe_.CloseQuietly();
+      } else {
+        pipe_.Close();
+      }
+    } catch (...) {
+      if (pid_ > 0) EndSpooler();
+      throw;
     }
     int status = 0;
     pid_t waited;
-    do waited = waitpid(pid_, &status, 0);
-    while (waited < 0 && errno == EINTR);
+    do {
+      waited = waitpid(pid_, &status, 0);
+      if (waited < 0 && errno == EINTR && PendingStopSignal() != 0) {
+        // Stopped while the spooler finishes: it is not to print the part.
+        EndSpooler();
+        ThrowIfStopRequested();
+      }
+    } while (waited < 0 && errno == EINTR);
     pid_ = 0;
     const bool printed = waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!printed && !quietly) RaiseFatal(ErrorCode::kDeviceIoError);
+  }
+
+  // After a stop signal: the pipe closed unwritten, the spooler ended (asked
+  // first, then forced) and reaped.
+  void EndSpooler() {
+    pipe_.CloseQuietly();
+    const pid_t pid = pid_;
+    pid_ = 0;
+    kill(pid, SIGTERM);
+    for (int waited_ms = 0; waited_ms < 500; waited_ms += 10) {
+      if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+      struct timespec pause {
+        0, 10 * 1000000L
+      };
+      nanosleep(&pause, nullptr);
+    }
+    kill(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
   }
 
   FdSink pipe_;
@@ -88,12 +124,14 @@ std::unique_ptr<ByteSink> OpenPrinter(Io& io) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  // plux ignores SIGPIPE for itself; the spooler gets the default back.
+  // plux ignores SIGPIPE and SIGXFSZ for itself; the spooler gets the
+  // defaults back.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t default_signals;
   sigemptyset(&default_signals);
   sigaddset(&default_signals, SIGPIPE);
+  sigaddset(&default_signals, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &default_signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   // -s: no "request id" chatter on the console.

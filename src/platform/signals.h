@@ -1,7 +1,8 @@
-// Stop signals (SIGINT, SIGTERM, SIGHUP) end the run in order: the handler only
-// notes the signal, blocking calls return, and the I/O layer turns the note into
-// an Interrupted exception that the entry point answers by tidying up and then
-// dying of the same signal. SIGPIPE is ignored so that a lost reader is an error.
+// Stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) end the run in order: the
+// handler only notes the signal, blocking calls return, and the I/O layer turns
+// the note into an Interrupted exception that the entry point answers by
+// tidying up and then dying of the same signal. SIGPIPE is ignored so that a
+// lost reader is an error, and SIGXFSZ so that a file size limit is "Disk full".
 #pragma once
 
 namespace plux {
@@ -12,7 +13,7 @@ struct Interrupted {
 };
 
 // Installs the handlers (without SA_RESTART, so blocking calls return) and
-// ignores SIGPIPE.
+// ignores SIGPIPE and SIGXFSZ.
 void InstallSignalHandlers();
 
 // The stop signal that has arrived, or 0.

@@ -56,9 +56,8 @@ void ArchiverSection(ReportTarget& report, const SystemRecord& system) {
 
 }  // namespace
 
-SystemRecord ReportSystemConfiguration(ReportTarget& report, const DosFileSystem& files) {
+void ReportSystemConfiguration(ReportTarget& report, const SystemRecord& system) {
   Heading(report, "System Configuration");
-  SystemRecord system = ReadSystemRecord(files);
   SystemSection(report, system);
   report.SectionBreak();
 
@@ -69,6 +68,11 @@ SystemRecord ReportSystemConfiguration(ReportTarget& report, const DosFileSystem
   Heading(report, "Archiver Configuration");
   ArchiverSection(report, system);
   report.SectionBreak();
+}
+
+SystemRecord ReportSystemConfiguration(ReportTarget& report, const DosFileSystem& files) {
+  SystemRecord system = ReadSystemRecord(files);
+  ReportSystemConfiguration(report, system);
   return system;
 }
 

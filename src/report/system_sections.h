@@ -8,9 +8,12 @@
 
 namespace plux {
 
-// Writes the System, Path and Archiver sections, each followed by its section
-// break, reading corvane.dat after the first heading. Returns the settings
-// read, whose Node 1 path names the conference file.
+// Writes the System, Path and Archiver sections of `system`, each followed by
+// its section break.
+void ReportSystemConfiguration(ReportTarget& report, const SystemRecord& system);
+
+// The same after reading corvane.dat; returns the settings read, whose Node 1
+// path names the conference file.
 SystemRecord ReportSystemConfiguration(ReportTarget& report, const DosFileSystem& files);
 
 }  // namespace plux

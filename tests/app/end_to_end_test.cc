@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -236,7 +237,11 @@ TEST(EndToEndTest, CommandLines) {
         EXPECT_EQ(got.substr(0, expected.size()), expected);
       } else if (expected.ends_with(" at address ")) {
         EXPECT_EQ(got.substr(0, expected.size()), expected);
-        EXPECT_EQ(got.size(), expected.size() + 10) << got;  // SSSS:OOOO and a line end
+        // SSSS:OOOO and a line end; for a file, one line more that names it.
+        const std::string rest = got.substr(std::min(got.size(), expected.size() + 9));
+        EXPECT_TRUE(rest == "\n" || (rest.starts_with("\nplux: ") && rest.ends_with("\n") &&
+                                     std::count(rest.begin(), rest.end(), '\n') == 2))
+            << got;
       } else {
         EXPECT_EQ(got, expected);
       }
@@ -285,11 +290,22 @@ TEST(EndToEndTest, FailuresEndWithTheirMessageAndStatusOne) {
     std::vector<std::string> args;
     std::string input;
     std::string message;
+    std::string detail;  // the line on standard error; {dir} the directory of the run
   } cases[] = {
-      {{}, "F\n", "Bad file name or number"},     {{}, "", "Input past end of file"},
-      {{}, "F", "Input past end of file"},        {{"a?b.txt"}, "", "Bad file name"},
-      {{"nodir\\out.txt"}, "", "Path not found"}, {{"outdir"}, "", "Path/File access error"},
-      {{"x:out.txt"}, "", "Device unavailable"},  {{"/dev/full"}, "", "Disk full"},
+      {{}, "F\n", "Bad file name or number", ""},
+      {{}, "", "Input past end of file", ""},
+      {{}, "F", "Input past end of file", ""},
+      {{"a?b.txt"}, "", "Bad file name", "plux: A?B.TXT: not a valid DOS file name"},
+      {{"nodir\\out.txt"},
+       "",
+       "Path not found",
+       "plux: NODIR\\OUT.TXT ({dir}/NODIR/OUT.TXT): No such file or directory"},
+      {{"outdir"}, "", "Path/File access error", "plux: OUTDIR ({dir}/OUTDIR): Is a directory"},
+      {{"x:out.txt"},
+       "",
+       "Device unavailable",
+       "plux: X:OUT.TXT: drive X: is not mapped (PLUX_DRIVE_X is not set)"},
+      {{"/dev/full"}, "", "Disk full", ""},
   };
   for (const auto& c : cases) {
     ConfigDir config;
@@ -299,8 +315,15 @@ TEST(EndToEndTest, FailuresEndWithTheirMessageAndStatusOne) {
     const std::string line = "\n" + c.message + " in module PLXREP   at address ";
     const size_t at = result.output.find(line);
     ASSERT_NE(at, std::string::npos) << result.output;
-    // The address, a line end, and nothing more: no key is asked for on a pipe.
-    EXPECT_EQ(result.output.size(), at + line.size() + 9 + 1) << result.output;
+    // The address, a line end, and nothing more but the line on standard
+    // error: no key is asked for on a pipe.
+    std::string detail = c.detail;
+    if (const size_t dir = detail.find("{dir}"); dir != std::string::npos) {
+      detail.replace(dir, 5, std::filesystem::canonical(config.dir.path()).string());
+    }
+    EXPECT_EQ(result.output.substr(at + line.size() + 9),
+              "\n" + (detail.empty() ? "" : detail + "\n"))
+        << result.output;
   }
 }
 
@@ -420,7 +443,8 @@ TEST(EndToEndTest, TooManyOpenFiles) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.output.find("\nToo many files in module PLXREP"), std::string::npos)
       << result.output;
-  EXPECT_EQ(ReadFile(config.dir / "REPORT.TXT"), "System Configuration\r\n\r\n");
+  // corvane.dat is read before the first report line, so the file stays empty.
+  EXPECT_EQ(ReadFile(config.dir / "REPORT.TXT"), "");
 }
 
 TEST(EndToEndTest, ReaderOfThePipeGoesAway) {
