@@ -23,6 +23,7 @@ constexpr OptionSpec kOptions[] = {
     {'h', "help", &Options::help},
     {'V', "version", &Options::version},
     {'q', "quiet", &Options::quiet},
+    {0, "utf8", &Options::utf8},
 };
 
 bool SetLong(std::string_view name, Options& options) {
@@ -72,7 +73,7 @@ constexpr std::string_view kUsage =
     "  -, /dev/stdout, CON  standard output as it is (plux - >> log appends); the\n"
     "                       notice and any error message then go to standard error\n"
     "  SCRN:                the screen, pausing between sections\n"
-    "  PRN, LPT1 to LPT3    the printer, through lp\n"
+    "  PRN, LPT1 to LPT3    the printer, through lp, as UTF-8 text with CR LF\n"
     "  NUL                  nowhere (everything is still read)\n"
     "  AUX, COM1 to COM4    \"Device unavailable\"\n"
     "\n"
@@ -80,10 +81,14 @@ constexpr std::string_view kUsage =
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
     "  -q, --quiet          no \"Working...\" notice; errors are still shown\n"
+    "      --utf8           the report as UTF-8 text with LF line ends, each byte\n"
+    "                       shown as its PC glyph (for less, grep and diff)\n"
     "  --                   end of options: plux -- -odd.txt writes -ODD.TXT\n"
     "\n"
     "Environment:\n"
     "  PLUX_DRIVE_C ...     the directory that stands for DOS drive C: (and so on)\n"
+    "  PLUX_PRINTER_RAW=1   the printer gets the PC's bytes through lp -o raw\n"
+    "                       instead of UTF-8 text\n"
     "  NO_COLOR, TERM=dumb  no colours (nor with TERM unset)\n"
     "  PRINTER, LPDEST      the print queue, read by lp\n"
     "\n"

@@ -8,15 +8,20 @@
 
 namespace plux {
 
-// What the command line asks for.
+// What the command line (and the one environment setting that shapes the
+// output) asks for.
 struct Options {
   bool help = false;     // -h, --help: the usage text
   bool version = false;  // -V, --version: the program's version
   bool quiet = false;    // -q, --quiet: no "Working..." notice
+  bool utf8 = false;     // --utf8: files as UTF-8 text with LF line ends
   // The arguments that are not options, joined with single blanks.
   std::string command_tail;
   // The first argument that is no known option, as given; empty when all were.
   std::string unknown_option;
+  // PLUX_PRINTER_RAW=1 in the environment (set by the caller, not parsed):
+  // the printer gets the PC's bytes on a raw queue.
+  bool printer_raw = false;
 };
 
 // Reads the arguments after the program name. An argument that begins with

@@ -133,7 +133,10 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
         screen.ResetColours();
         screen.Flush();
       }
-      report = ReportTarget::Open(target_name, console, files);
+      OutputStyles styles;
+      if (options.utf8) styles.file = StreamStyle{StreamStyle::Text::kUtf8, false};
+      styles.printer_raw = options.printer_raw;
+      report = ReportTarget::Open(target_name, console, files, styles);
       RunReport(*report, files);
       report->Close();
       screen.Flush();
@@ -164,7 +167,9 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
 }
 
 int PluxMain(int argc, const char* const* argv) {
-  const Options options = ParseOptions(argc, argv);
+  Options options = ParseOptions(argc, argv);
+  const char* printer_raw = std::getenv("PLUX_PRINTER_RAW");
+  options.printer_raw = printer_raw != nullptr && std::string_view(printer_raw) == "1";
   if (!options.unknown_option.empty()) {
     const std::string message =
         "plux: unknown option '" + options.unknown_option + "'\nTry 'plux --help'.\n";

@@ -22,8 +22,9 @@ static_assert(kSeparator.size() == 74);
 }  // namespace
 
 std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, Console& console,
-                                                 const DosFileSystem& files, StreamStyle file_style,
+                                                 const DosFileSystem& files, OutputStyles styles,
                                                  std::source_location where) {
+  const StreamStyle file_style = styles.file;
   switch (KindOfTarget(target_name)) {
     case TargetKind::kScreen: {
       Console* pauses = PausesBetweenSections(target_name) ? &console : nullptr;
@@ -31,7 +32,9 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
           new ReportTarget(pauses, nullptr, nullptr, &console.screen()));
     }
     case TargetKind::kPrinter:
-      return ForSink(OpenPrinter(files.io()));
+      if (styles.printer_raw) return ForSink(OpenPrinter(files.io(), PrinterQueue::kRaw));
+      return ForSink(OpenPrinter(files.io(), PrinterQueue::kText),
+                     StreamStyle{StreamStyle::Text::kUtf8, true});
     case TargetKind::kNull:
       return ForSink(std::make_unique<NullSink>());
     case TargetKind::kStandardOutput: {

@@ -20,6 +20,15 @@
 
 namespace plux {
 
+// How the report is encoded on the byte streams it may go to.
+struct OutputStyles {
+  // Files and standard output: the PC's bytes with CR LF unless chosen else.
+  StreamStyle file = StreamStyle::PcFile();
+  // The printer: the PC's bytes through a raw queue (lp -o raw) when true;
+  // else UTF-8 text with CR LF, which a print queue's text filter renders.
+  bool printer_raw = false;
+};
+
 // A file the report is made from, by the name it is read under.
 struct InputFile {
   std::string name;
@@ -31,13 +40,12 @@ class ReportTarget {
  public:
   // Opens the target `target_name` names (see KindOfTarget): the console's
   // screen, the printer, the null device, standard output, or a file,
-  // created with mode 0600 if missing and written in `file_style`. An
-  // existing file is not emptied here but by Claim, once it is known not to
-  // be one of the files the report is made from.
+  // created with mode 0600 if missing; byte streams are written as `styles`
+  // say. An existing file is not emptied here but by Claim, once it is known
+  // not to be one of the files the report is made from.
   static std::unique_ptr<ReportTarget> Open(
       std::string_view target_name, Console& console, const DosFileSystem& files,
-      StreamStyle file_style = StreamStyle::PcFile(),
-      std::source_location where = std::source_location::current());
+      OutputStyles styles = {}, std::source_location where = std::source_location::current());
 
   // Called once, before the first write. A file target or standard output
   // that is one of `inputs` (the same file, whatever name or link reaches it)

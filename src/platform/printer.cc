@@ -112,7 +112,7 @@ class PrinterSink : public ByteSink {
 
 }  // namespace
 
-std::unique_ptr<ByteSink> OpenPrinter(Io& io) {
+std::unique_ptr<ByteSink> OpenPrinter(Io& io, PrinterQueue queue) {
   const auto lp = FindOnPath("lp");
   if (!lp) {
     RaiseFatalWithAdvice(ErrorCode::kDeviceUnavailable,
@@ -135,7 +135,10 @@ std::unique_ptr<ByteSink> OpenPrinter(Io& io) {
   posix_spawnattr_setsigdefault(&attributes, &default_signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   // -s: no "request id" chatter on the console.
-  char* argv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), nullptr};
+  char* text_argv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), nullptr};
+  char* raw_argv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), const_cast<char*>("-o"),
+                      const_cast<char*>("raw"), nullptr};
+  char** argv = queue == PrinterQueue::kRaw ? raw_argv : text_argv;
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, lp->c_str(), &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);

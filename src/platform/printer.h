@@ -11,8 +11,13 @@
 
 namespace plux {
 
-// Starts `lp`. "Device unavailable" when there is none on PATH; a failing or
-// vanishing `lp` gives "Device I/O error" on a write or at Close.
-std::unique_ptr<ByteSink> OpenPrinter(Io& io);
+// What the spooler is told of the job: text for the queue's filters to
+// render, or bytes to pass to the printer untouched (lp -o raw).
+enum class PrinterQueue { kText, kRaw };
+
+// Starts `lp` (with -o raw for a raw job). "Device unavailable" when there is
+// none on PATH, with advice to install it; a failing or vanishing `lp` gives
+// "Device I/O error" on a write or at Close.
+std::unique_ptr<ByteSink> OpenPrinter(Io& io, PrinterQueue queue);
 
 }  // namespace plux

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/fd_sink.h"
 #include "report/report_run.h"
 #include "support/config_builder.h"
@@ -92,6 +93,11 @@ TEST(EndToEndTest, CommandLineFileTarget) {
        {"corvane.dat", "echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
     EXPECT_EQ(std::filesystem::file_size(config.dir / created), 0u) << created;
   }
+}
+
+std::string WithLfLineEnds(std::string text) {
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  return text;
 }
 
 // Every regular file below `dir` with its content, by relative path.
@@ -190,6 +196,7 @@ TEST(EndToEndTest, CommandLines) {
        working,
        CreatedConfiguration({{"LOG", "old\n" + kEmptyReport}})},
       {{"--", "-"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
+      {{"--utf8", "-"}, {}, "", 0, WithLfLineEnds(kEmptyReport), working, CreatedConfiguration()},
       // A fatal error while the report goes to standard output: all of its
       // console text on standard error.
       {{"-"},
@@ -382,6 +389,59 @@ TEST(EndToEndTest, PrinterGetsTheReportThroughTheSpooler) {
     const unsigned long ignored =
         std::stoul(args_and_ignored.substr(args_and_ignored.find(':') + 1), nullptr, 16);
     EXPECT_EQ(ignored & (1ul << 12), 0u) << args_and_ignored;
+  }
+}
+
+// The sample report as Linux text: every byte its PC glyph in UTF-8, lines
+// ending in `line_end`.
+std::string SampleReportAsUtf8(const std::string& line_end) {
+  const std::string pc =
+      ReadFile(std::filesystem::path(PLUX_SOURCE_DIR) / "examples/sample-report.txt");
+  std::string text;
+  for (size_t i = 0; i < pc.size(); ++i) {
+    if (pc.compare(i, 2, "\r\n") == 0) {
+      text += line_end;
+      ++i;
+    } else {
+      text += Cp437Glyph(static_cast<unsigned char>(pc[i]));
+    }
+  }
+  return text;
+}
+
+TEST(EndToEndTest, Utf8TextForFilesAndThePrinter) {
+  TestDir dir;
+  std::filesystem::copy(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample", dir.path(),
+                        std::filesystem::copy_options::recursive);
+  const std::string pc_report =
+      ReadFile(std::filesystem::path(PLUX_SOURCE_DIR) / "examples/sample-report.txt");
+  ASSERT_NE(pc_report.find('\0'), std::string::npos);  // the sample has NUL bytes to show
+
+  ASSERT_EQ(RunPlux(dir.path(), {"--utf8", "report.txt"}).exit_code, 0);
+  const std::string text = ReadFile(dir / "REPORT.TXT");
+  EXPECT_TRUE(text == SampleReportAsUtf8("\n"));
+  EXPECT_NE(text.find("Sysop Name..........: Ann J\u00F6rgensen\n"), std::string::npos);
+  // No control character but the line ends: NUL shows as a blank.
+  for (const char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32);
+
+  // The printer: UTF-8 text with CR LF by default; the PC's bytes on a raw
+  // queue with PLUX_PRINTER_RAW=1.
+  const struct {
+    std::string raw;
+    std::string lp_args;
+    std::string job;
+  } printers[] = {
+      {"", "-s", SampleReportAsUtf8("\r\n")},
+      {"0", "-s", SampleReportAsUtf8("\r\n")},
+      {"1", "-s -o raw", pc_report},
+  };
+  for (const auto& printer : printers) {
+    FakeSpooler spooler("echo \"$*\" > \"$LP_RECEIVED.args\"; cat > \"$LP_RECEIVED\"");
+    auto environment = spooler.environment();
+    environment["PLUX_PRINTER_RAW"] = printer.raw;
+    EXPECT_EQ(RunPlux(dir.path(), {"prn"}, "", environment).exit_code, 0);
+    EXPECT_EQ(ReadFile(spooler.bin / "received.args"), printer.lp_args + "\n") << printer.raw;
+    EXPECT_TRUE(ReadFile(spooler.bin / "received") == printer.job) << printer.raw;
   }
 }
 

@@ -44,8 +44,9 @@ RunOutcome RunWithFault(const std::filesystem::path& dir, int fail_at, int error
   ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{false, false, 25});
   NoKeys keys;
   Console console(terminal, console_output, keys, ScreenStyle{false, false, 25});
-  const int status = RunPlux(Options{.command_tail = "report.txt", .unknown_option = ""}, console,
-                             console_output, DosFileSystem(dir.string(), {}, io));
+  const int status =
+      RunPlux(Options{.command_tail = "report.txt", .unknown_option = "", .printer_raw = false},
+              console, console_output, DosFileSystem(dir.string(), {}, io));
   return {status, console_bytes.bytes(), io.fired()};
 }
 
