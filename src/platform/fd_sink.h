@@ -55,18 +55,6 @@ class FdSink : public ByteSink {
   bool broken_ = false;
 };
 
-// Keeps every byte in memory; for tests and in-memory runs.
-class StringSink : public ByteSink {
- public:
-  void Write(std::string_view bytes) override { bytes_.append(bytes); }
-  void Close() override {}
-  void CloseQuietly() override {}
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
-
 // Discards every byte (the DOS null device).
 class NullSink : public ByteSink {
  public:

@@ -14,7 +14,9 @@
 #include "platform/terminal.h"
 #include "support/config_builder.h"
 #include "support/faulty_io.h"
+#include "support/string_sink.h"
 #include "support/test_dir.h"
+#include "support/typed_keys.h"
 
 namespace plux {
 namespace {
@@ -22,12 +24,6 @@ namespace {
 using testing::FaultyIo;
 using testing::ReadFile;
 using testing::TestDir;
-
-class NoKeys : public KeyByteSource {
- public:
-  int Next() override { return -1; }
-  int NextWithin(int) override { return -1; }
-};
 
 struct RunOutcome {
   int status;
@@ -42,7 +38,7 @@ RunOutcome RunWithFault(const std::filesystem::path& dir, int fail_at, int error
   Terminal terminal(-1, -1);
   StringSink console_bytes;
   ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{false, false, 25});
-  NoKeys keys;
+  testing::TypedKeys keys;
   Console console(terminal, console_output, keys, ScreenStyle{false, false, 25});
   const int status =
       RunPlux(Options{.command_tail = "report.txt", .unknown_option = "", .printer_raw = false},

@@ -2,25 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/report_capture.h"
+#include "support/string_sink.h"
+#include "support/test_dir.h"
+#include "support/typed_keys.h"
 
 namespace plux {
 namespace {
-
-// Keys already typed; -1 once they are used up.
-class TypedKeys : public KeyByteSource {
- public:
-  explicit TypedKeys(std::string keys) : keys_(std::move(keys)) {}
-  int Next() override { return at_ < keys_.size() ? static_cast<unsigned char>(keys_[at_++]) : -1; }
-  int NextWithin(int) override { return Next(); }
-  size_t used() const { return at_; }
-
- private:
-  std::string keys_;
-  size_t at_ = 0;
-};
 
 // A console drawn as plain text, with the keys given.
 struct TestConsole {
@@ -30,7 +21,7 @@ struct TestConsole {
         console(terminal, sink, this->keys, {false, false, 25}) {}
   Terminal terminal;
   StringSink sink;
-  TypedKeys keys;
+  testing::TypedKeys keys;
   Console console;
 };
 
@@ -74,12 +65,15 @@ TEST(ReportTargetTest, FileTargetNamingRulesAndDevices) {
                                    ErrorCode::kBadFileName));
   EXPECT_TRUE(testing::RaisesFatal([&] { ReportTarget::Open("OUT.TXT", test.console, files); },
                                    ErrorCode::kPathNotFound));
-  // The null device takes the report and writes nowhere.
+  // The null device takes the report and writes nowhere: no file of its name,
+  // and nothing on the console.
+  testing::TestDir dir;
   for (const char* name : {"NUL", "nul:"}) {
-    auto report = ReportTarget::Open(name, test.console, files);
+    auto report = ReportTarget::Open(name, test.console, testing::FilesIn(dir.path()));
     report->Write("gone");
     report->Close();
   }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   EXPECT_EQ(test.sink.bytes(), "");
 }
 

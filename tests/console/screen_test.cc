@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "support/screen_bytes.h"
+#include "support/string_sink.h"
+
 namespace plux {
 namespace {
 
@@ -73,25 +76,9 @@ TEST(ScreenTest, BytesShowAsPcGlyphsAndNeverRaw) {
   for (int code = 0; code < 256; ++code) every += static_cast<char>(code);
   all.screen.Write(every);
   const std::string text = all.text();
-  // What reaches the terminal: glyphs, CR LF, backspace and the screen's own
-  // escape sequences (ESC [ digits/; letter), nothing else below 32.
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (byte == 0x1b) {
-      ASSERT_LT(i + 1, text.size());
-      EXPECT_EQ(text[i + 1], '[') << "at " << i;
-      size_t j = i + 2;
-      while (j < text.size() &&
-             (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == ';'))
-        ++j;
-      ASSERT_LT(j, text.size());
-      EXPECT_TRUE(std::string("ABCDGHJm").find(text[j]) != std::string::npos) << text[j];
-      i = j;
-    } else {
-      EXPECT_TRUE(byte >= 32 || byte == '\r' || byte == '\n' || byte == '\b')
-          << "byte " << int(byte);
-    }
-  }
+  EXPECT_EQ(testing::FirstStrayControl(text), std::string::npos) << text;
+  EXPECT_EQ(testing::FirstStrayControl("ab\x1b[31x"), 2u);  // the check itself can fail
+  EXPECT_EQ(testing::FirstStrayControl("ab\r"), 2u);
 }
 
 TEST(ScreenTest, ControlCodesMoveTheCursor) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/string_sink.h"
+
 using namespace std::string_literals;
 
 namespace plux {

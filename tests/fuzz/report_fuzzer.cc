@@ -17,16 +17,13 @@
 #include "platform/fatal_error.h"
 #include "platform/terminal.h"
 #include "report/report_run.h"
+#include "support/screen_bytes.h"
+#include "support/string_sink.h"
+#include "support/typed_keys.h"
 
 namespace {
 
 using namespace plux;
-
-class NoKeys : public KeyByteSource {
- public:
-  int Next() override { return -1; }
-  int NextWithin(int) override { return -1; }
-};
 
 const std::filesystem::path& WorkDir() {
   static const std::filesystem::path dir = [] {
@@ -43,24 +40,6 @@ const std::filesystem::path& WorkDir() {
 void KeepNode1PathLocal(std::string& corvane) {
   const std::string_view field = std::string_view(corvane).substr(0, 81);
   if (field.find_first_of("/\\:.") != std::string_view::npos) corvane[0] = '\0';
-}
-
-// What reaches a terminal: glyphs, line ends, backspaces and the screen's own
-// escape sequences (ESC [ digits and ; then a letter), nothing else below 32.
-void CheckScreenBytes(const std::string& out) {
-  for (size_t i = 0; i < out.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(out[i]);
-    if (byte == 0x1b) {
-      if (i + 1 >= out.size() || out[i + 1] != '[') abort();
-      size_t j = i + 2;
-      while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';')) ++j;
-      if (j >= out.size() || std::string_view("ABCDGHJm").find(out[j]) == std::string_view::npos)
-        abort();
-      i = j;
-    } else if (byte < 32 && byte != '\n' && byte != '\b') {
-      abort();
-    }
-  }
 }
 
 template <typename Run>
@@ -92,13 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Terminal terminal(-1, -1);
   StringSink screen_bytes;
-  NoKeys keys;
+  testing::TypedKeys keys;
   Console console(terminal, screen_bytes, keys, ScreenStyle{true, true, 25});
   IgnoringFatalErrors([&] {
     auto report = ReportTarget::Open("SCRN:", console, dos_files);
     RunReport(*report, dos_files);
     report->Close();
   });
-  CheckScreenBytes(screen_bytes.bytes());
+  if (testing::FirstStrayControl(screen_bytes.bytes()) != std::string_view::npos) abort();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/string_sink.h"
 #include "support/test_dir.h"
 
 namespace plux::testing {

@@ -15,6 +15,7 @@
 #include "platform/fatal_error.h"
 #include "platform/fd_sink.h"
 #include "support/config_builder.h"
+#include "support/string_sink.h"
 
 namespace plux::testing {
 
