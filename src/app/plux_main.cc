@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <new>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "app/help_screen.h"
 #include "app/options.h"
 #include "console/console.h"
+#include "console/fatal_dialogue.h"
 #include "console/report_target.h"
 #include "console/target_name.h"
 #include "platform/dos_names.h"
@@ -51,42 +51,6 @@ void ConsoleNotice(Screen& screen, const std::string& target_name, bool quiet) {
     screen.EndLine();
   }
   screen.Flush();
-}
-
-void SleepMilliseconds(int milliseconds) {
-  struct timespec left {
-    0, milliseconds * 1000000L
-  };
-  while (nanosleep(&left, &left) != 0) ThrowIfStopRequested();
-}
-
-// The message line, the report closed with what it has, and a last key when
-// someone sits at the terminal.
-void EndWithFatalError(const FatalError& error, Console& console, ConsoleOutput& console_output,
-                       ReportTarget* report) {
-  Screen& screen = console.screen();
-  screen.EndLine();
-  screen.Write(error.MessageLine());
-  screen.EndLine();
-  screen.Flush();
-  if (!error.advice().empty()) {
-    console_output.error().Write("plux: " + std::string(error.advice()) + "\n");
-  }
-  const bool console_is_terminal = console_output.on_error()
-                                       ? console_output.error_style().cursor_codes
-                                       : console.terminal().output_is_terminal();
-  if (report != nullptr) report->CloseQuietly();
-  const Terminal& terminal = console.terminal();
-  // Nobody sits at the terminal for a job in the background.
-  if (terminal.input_is_terminal() && console_is_terminal && terminal.InForeground()) {
-    screen.EndLine();
-    screen.Write("Hit any key to return to system");
-    screen.Flush();
-    SleepMilliseconds(200);
-    console.DiscardTypeAhead();
-    console.WaitKey();
-    screen.EndLine();
-  }
 }
 
 // While the report goes to standard output, the console writes to standard
