@@ -175,6 +175,16 @@ TEST(EndToEndTest, CommandLines) {
        "",
        CreatedConfiguration({{"-ODD.TXT --HELP", kEmptyReport}})},
       {{"a", "b"}, {}, "", 0, working, "", CreatedConfiguration({{"A B", kEmptyReport}})},
+      // An existing file in another letter case is replaced under its own name.
+      {{"report.txt"},
+       {{"report.txt", "old"}},
+       "",
+       0,
+       working,
+       "",
+       CreatedConfiguration({{"report.txt", kEmptyReport}})},
+      // The null device: the configuration is still read, and created.
+      {{"nul"}, {}, "", 0, working, "", CreatedConfiguration()},
       // Standard output: the report alone there, the notice on standard error.
       {{"-"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
       {{"-q", "-"}, {}, "", 0, kEmptyReport, "", CreatedConfiguration()},
