@@ -24,6 +24,7 @@ constexpr OptionSpec kOptions[] = {
     {'V', "version", &Options::version},
     {'q', "quiet", &Options::quiet},
     {0, "utf8", &Options::utf8},
+    {0, "check", &Options::check},
 };
 
 bool SetLong(std::string_view name, Options& options) {
@@ -83,6 +84,10 @@ constexpr std::string_view kUsage =
     "  -q, --quiet          no \"Working...\" notice; errors are still shown\n"
     "      --utf8           the report as UTF-8 text with LF line ends, each byte\n"
     "                       shown as its PC glyph (for less, grep and diff)\n"
+    "      --check          check the configuration and change nothing: one line\n"
+    "                       per finding on standard output, a count on standard\n"
+    "                       error; exit status 0 without errors, 1 with, 2 when\n"
+    "                       the check could not be done\n"
     "  --                   end of options: plux -- -odd.txt writes -ODD.TXT\n"
     "\n"
     "Environment:\n"

@@ -11,6 +11,7 @@
 #include <source_location>
 #include <string>
 
+#include "app/check_run.h"
 #include "app/command_tail.h"
 #include "app/help_screen.h"
 #include "app/options.h"
@@ -146,6 +147,13 @@ int PluxMain(int argc, const char* const* argv) {
   // console text would land in the report: stand /dev/null in its place.
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) == -1) open("/dev/null", O_RDWR);
+  }
+  if (options.check) {
+    if (!options.command_tail.empty()) {
+      WriteAll(STDERR_FILENO, "plux: --check takes no target\nTry 'plux --help'.\n");
+      return 2;
+    }
+    return RunCheck(DosFileSystem::FromEnvironment(), STDOUT_FILENO, STDERR_FILENO);
   }
   InstallSignalHandlers();
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);

@@ -26,8 +26,12 @@ void ConferenceNames::Set(int number, std::string_view name) {
 }
 
 ConferenceNames LoadConferenceNames(std::string_view node1_path, const DosFileSystem& files) {
-  ConferenceNames names;
   ConfigFile file(ConferenceFileName(node1_path), files);
+  return ReadConferenceNames(file);
+}
+
+ConferenceNames ReadConferenceNames(ConfigFile& file) {
+  ConferenceNames names;
   const uint64_t records =
       std::min<uint64_t>(file.RecordCount(conference_record::kSize), ConferenceNames::kHighest);
   for (uint64_t n = 1; n <= records; ++n) {

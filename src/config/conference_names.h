@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/config_file.h"
 #include "config/file_names.h"
 #include "config/layout.h"
 #include "platform/dos_names.h"
@@ -41,5 +42,8 @@ class ConferenceNames {
 // in an existing directory is created empty; a missing directory ends the run
 // with "Path not found". Records from the 10,000th on are not read.
 ConferenceNames LoadConferenceNames(std::string_view node1_path, const DosFileSystem& files);
+
+// Reads the names from `file`, an open conference name file, and closes it.
+ConferenceNames ReadConferenceNames(ConfigFile& file);
 
 }  // namespace plux

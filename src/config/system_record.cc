@@ -17,6 +17,10 @@ SystemRecord::SystemRecord(std::string bytes, uint64_t file_length)
 
 SystemRecord ReadSystemRecord(const DosFileSystem& files) {
   ConfigFile file(kSystemFileName, files);
+  return ReadSystemRecord(file);
+}
+
+SystemRecord ReadSystemRecord(ConfigFile& file) {
   std::string bytes(kBytesRead, '\0');
   file.Read(0, kBytesRead, bytes.data());
   const uint64_t length = file.Length();

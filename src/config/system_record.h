@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/config_file.h"
 #include "config/layout.h"
 #include "config/node_address.h"
 #include "config/read_field.h"
@@ -78,5 +79,8 @@ class SystemRecord {
 
 // Opens corvane.dat (created empty when missing), reads and closes it.
 SystemRecord ReadSystemRecord(const DosFileSystem& files);
+
+// Reads the system settings from `file`, an open corvane.dat, and closes it.
+SystemRecord ReadSystemRecord(ConfigFile& file);
 
 }  // namespace plux
