@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         .Address(link_record::kOriginAddress, "2:250/123.0")
         .Text(link_record::kAreafixPassword, gen.Word(4, 20))
         .Text(link_record::kPktPassword, gen.Word(0, 8))
-        .Word(link_record::kGroupFlags, gen.Between(0, 65535))
+        .Word(link_record::kGroupFlags.offset, gen.Between(0, 65535))
         .Byte(link_record::kArchiveType, static_cast<unsigned char>(gen.Between(0, 4)))
         .Byte(link_record::kRoutingFlag, static_cast<unsigned char>(gen.Between(0, 3)));
     links.Append(record);

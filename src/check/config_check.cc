@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +55,10 @@ void AppendAddress(const NodeAddress& address, std::string& out) {
   out.append(text, FormatAddressTo(address, text));
 }
 
-void AppendNumber(int64_t number, std::string& out) { out += std::to_string(number); }
+void AppendNumber(int64_t number, std::string& out) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
 
 // A password that is empty, or blanks only, up to its first NUL.
 bool IsBlank(std::string_view password) {
@@ -131,8 +136,54 @@ class AreaAddresses {
 
 // A link as the other files refer to it.
 struct KnownLink {
-  uint64_t record;  // the first record with this address
+  uint64_t record;  // the first record with this address; 0 in an empty slot
   uint32_t group_flags;
+};
+
+// The links by address: an open-addressing table, because the echo areas
+// look up every node of every area in it.
+class LinkTable {
+ public:
+  // Adds the link unless its address is there already.
+  void Add(uint64_t key, const KnownLink& link) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    Slot& slot = slots_[IndexOf(key)];
+    if (slot.link.record != 0) return;
+    slot = Slot{key, link};
+    ++count_;
+  }
+
+  // The link with this address, or nullptr.
+  const KnownLink* Find(uint64_t key) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[IndexOf(key)];
+    return slot.link.record != 0 ? &slot.link : nullptr;
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    KnownLink link{0, 0};
+  };
+
+  // The slot holding `key`, or the empty one where it belongs.
+  size_t IndexOf(uint64_t key) const {
+    const size_t mask = slots_.size() - 1;
+    size_t index = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (slots_[index].link.record != 0 && slots_[index].key != key) index = (index + 1) & mask;
+    return index;
+  }
+
+  void Grow() {
+    std::vector<Slot> old(std::max<size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.link.record != 0) slots_[IndexOf(slot.key)] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;  // a power of two of them, at most half in use
+  size_t count_ = 0;
 };
 
 class Checker {
@@ -494,18 +545,18 @@ class Checker {
       return;
     }
     if (!links_known_) return;
-    const auto link = links_.find(key);
-    if (link == links_.end()) {
+    const KnownLink* link = links_.Find(key);
+    if (link == nullptr) {
       message_ += " has no record in links.dat";
       Emit(kEchoAreaFileName, area.record, Check::kUnknownNode);
       return;
     }
     if (!HasGroupLetter(area.group)) return;  // reported as a bad group
-    if (area.group < kGroupFlagCount && HasGroupFlag(link->second.group_flags, area.group)) return;
+    if (area.group < kGroupFlagCount && HasGroupFlag(link->group_flags, area.group)) return;
     message_ += " has no access to the area's group ";
     message_ += Cp437Glyph(static_cast<unsigned char>(GroupLetterCode(area.group)));
     message_ += " (links.dat record ";
-    AppendNumber(static_cast<int64_t>(link->second.record), message_);
+    AppendNumber(static_cast<int64_t>(link->record), message_);
     message_ += ")";
     Emit(kEchoAreaFileName, area.record, Check::kGroupNotGranted);
   }
@@ -518,7 +569,7 @@ class Checker {
     links_known_ = ForEachRecordOf(
         kLinkFileName, link_record::kSize, false, [&](uint64_t number, std::string_view bytes) {
           const Link link = DecodeLink(number, bytes);
-          links_.try_emplace(AddressKey(link.address), KnownLink{number, link.group_flags});
+          links_.Add(AddressKey(link.address), KnownLink{number, link.group_flags});
         });
   }
 
@@ -537,11 +588,11 @@ class Checker {
 
   void CheckLink(const Link& link) {
     const uint64_t record = link.record;
-    const auto first = links_.find(AddressKey(link.address));
-    if (first != links_.end() && first->second.record != record) {
+    const KnownLink* first = links_.Find(AddressKey(link.address));
+    if (first != nullptr && first->record != record) {
       LinkMessage("link", link.address);
       message_ += " is given before in record ";
-      AppendNumber(static_cast<int64_t>(first->second.record), message_);
+      AppendNumber(static_cast<int64_t>(first->record), message_);
       Emit(kLinkFileName, record, Check::kDuplicateLink);
     }
     if (ArchiveTypeName(link.archive_type).empty()) {
@@ -602,7 +653,7 @@ class Checker {
       AppendNumber(static_cast<int64_t>(earlier), message_);
       Emit(kUplinkFileName, record, Check::kDuplicateUplink);
     }
-    if (links_known_ && !links_.contains(AddressKey(uplink.address))) {
+    if (links_known_ && links_.Find(AddressKey(uplink.address)) == nullptr) {
       LinkMessage("uplink", uplink.address);
       message_ += " has no record in links.dat";
       Emit(kUplinkFileName, record, Check::kUnknownUplink);
@@ -631,7 +682,7 @@ class Checker {
   ConferenceNames names_;
   bool conference_names_known_ = false;
 
-  std::unordered_map<uint64_t, KnownLink> links_;
+  LinkTable links_;
   bool links_known_ = false;
 
   std::unordered_map<std::string, uint64_t> echo_names_;  // upper-cased name: first record

@@ -1,6 +1,7 @@
 #include "check/finding.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace plux {
 namespace {
@@ -32,16 +33,24 @@ std::string Counted(uint64_t count, std::string_view noun) {
 }  // namespace
 
 void AppendFindingLine(const Finding& finding, std::string& out) {
-  out += finding.file;
-  out += ':';
-  AppendNumber(finding.record, out);
-  out += ": ";
-  out += SeverityName(finding.severity());
-  out += ": ";
-  out += finding.message;
-  out += " [";
-  out += finding.check_name();
-  out += "]\n";
+  // One resize and plain copies: a configuration with many dangling node
+  // references has hundreds of thousands of findings.
+  char record[24];
+  const size_t record_length = static_cast<size_t>(
+      std::to_chars(record, record + sizeof record, finding.record).ptr - record);
+  const std::string_view severity = SeverityName(finding.severity());
+  const std::string_view name = finding.check_name();
+  const std::string_view pieces[] = {finding.file, ":",  {record, record_length}, ": ",
+                                     severity,     ": ", finding.message,         " [",
+                                     name,         "]\n"};
+  size_t length = 0;
+  for (const std::string_view piece : pieces) length += piece.size();
+  size_t at = out.size();
+  out.resize(at + length);
+  for (const std::string_view piece : pieces) {
+    std::memcpy(out.data() + at, piece.data(), piece.size());
+    at += piece.size();
+  }
 }
 
 std::string FindingCounts::Summary() const {

@@ -143,7 +143,19 @@ TEST(EndToEndTest, CommandLines) {
       {{"-x"}, {}, "", 2, "", "plux: unknown option '-x'\n" + try_help, {}},
       {{"-qz", "report.txt"}, {}, "", 2, "", "plux: unknown option '-z'\n" + try_help, {}},
       {{"report.txt", "--json"}, {}, "", 2, "", "plux: unknown option '--json'\n" + try_help, {}},
-      {{"--check"}, {}, "", 2, "", "plux: unknown option '--check'\n" + try_help, {}},
+      // The check: nothing created where every file is missing.
+      {{"--check"},
+       {},
+       "",
+       1,
+       "corvane.dat:0: error: file does not exist [missing-file]\n"
+       "MWORK\\MCONF.DAT:0: error: file does not exist [missing-file]\n"
+       "echos.dat:0: error: file does not exist [missing-file]\n"
+       "links.dat:0: error: file does not exist [missing-file]\n"
+       "forward.dat:0: error: file does not exist [missing-file]\n",
+       "5 errors, 0 warnings\n",
+       {}},
+      {{"--check", "report.txt"}, {}, "", 2, "", "plux: --check takes no target\n" + try_help, {}},
       {{"--help=x"}, {}, "", 2, "", "plux: unknown option '--help=x'\n" + try_help, {}},
       // The command tail.
       {{"report.txt"},

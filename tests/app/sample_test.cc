@@ -20,6 +20,8 @@ const std::filesystem::path kSample =
     std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample";
 const std::filesystem::path kExpectedReport =
     std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample-report.txt";
+const std::filesystem::path kExpectedCheck =
+    std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample-check.txt";
 
 // Every file below `dir`, by relative path, with its bytes.
 std::map<std::string, std::string> Contents(const std::filesystem::path& dir) {
@@ -46,6 +48,21 @@ TEST(SampleTest, ReportMatchesTheExpectedReportAndChangesNothing) {
   const auto result = testing::RunPlux(dir.path(), {"/dev/stdout"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, "\nWorking...\n" + ReadFile(kExpectedReport));
+  EXPECT_EQ(Contents(dir.path()), before);
+}
+
+// What the sample holds for the report's sake (drive C: paths, areas linked
+// to nodes that have no link record) is what its check finds, and no more.
+TEST(SampleTest, CheckMatchesTheExpectedFindingsAndChangesNothing) {
+  TestDir dir;
+  std::filesystem::copy(kSample, dir.path(), std::filesystem::copy_options::recursive);
+  const auto before = Contents(dir.path());
+  testing::RunOptions options;
+  options.split_error_output = true;
+  const auto result = testing::RunPlux(dir.path(), {"--check"}, options);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output, ReadFile(kExpectedCheck));
+  EXPECT_EQ(result.error, "23 errors, 1 warning\n");
   EXPECT_EQ(Contents(dir.path()), before);
 }
 

@@ -1,0 +1,474 @@
+#include "check/config_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "check/finding.h"
+#include "config/conference_names.h"
+#include "config/echo_area.h"
+#include "config/link.h"
+#include "config/system_record.h"
+#include "config/uplink.h"
+#include "support/config_builder.h"
+#include "support/test_dir.h"
+
+namespace plux {
+namespace {
+
+using testing::ConfigBytes;
+using testing::TestDir;
+
+// Field `field` of record `n` (from 1) of a file of `size`-byte records.
+Field InRecord(size_t size, size_t n, Field field) {
+  return Field{(n - 1) * size + field.offset, field.length};
+}
+Field Echo(size_t n, Field field) { return InRecord(echo_record::kSize, n, field); }
+Field LinkField(size_t n, Field field) { return InRecord(link_record::kSize, n, field); }
+Field UplinkField(size_t n, Field field) { return InRecord(uplink_record::kSize, n, field); }
+
+ConfigBytes Record(size_t size) { return ConfigBytes(size); }
+
+// The field holds `text` and NUL bytes after it.
+void Put(ConfigBytes& bytes, Field field, std::string_view text) {
+  bytes.Text(field, std::string(text) + std::string(field.length - text.size(), '\0'));
+}
+
+// Four group flag bytes, lowest first.
+std::string FlagBytes(uint32_t flags) {
+  std::string bytes(4, '\0');
+  for (size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>(flags >> (8 * i) & 0xFF);
+  return bytes;
+}
+
+// A configuration that checks clean: every file there, every path a directory
+// below drive C:, every node and uplink linked, every area's group granted,
+// every origin one of the system's addresses. Tests change one thing in it.
+struct Fixture {
+  ConfigBytes system{system_record::kBytesRead};
+  ConfigBytes conferences;
+  ConfigBytes echos;
+  ConfigBytes links;
+  ConfigBytes uplinks;
+  std::set<std::string> directories = {"MWORK",    "c/FD/MAIL", "c/FD/IN",
+                                       "c/FD/OUT", "c/FD/BAD",  "c/CORVANE"};
+  std::set<std::string> absent;        // files not written
+  std::set<std::string> as_directory;  // files written as directories instead
+  bool drive_c = true;                 // PLUX_DRIVE_C is the directory "c"
+
+  Fixture() {
+    using namespace system_record;
+    system.Text(kNetMailDirectory, "C:\\FD\\MAIL\\")
+        .Text(kInEchoDirectory, "C:\\FD\\IN")
+        .Text(kOutEchoDirectory, "c:\\fd\\out\\")
+        .Text(kBadEchoDirectory, "C:\\FD\\BAD\\")
+        .Text(kLogFileName, "C:\\CORVANE\\CORVANE.LOG")
+        .Text(kEchoListFileName, "ECHOLIST.TXT")
+        .Address(kMainAddress, "2:250/123.0")
+        .Address(Aka(0), "2:250/124.0");
+    for (const char* name : {"General", "Sysops"}) {
+      conferences.Append(Record(conference_record::kSize).Text(conference_record::kName, name));
+    }
+    AddArea("AREA.ONE", 1, 0, {"2:250/1.0", "2:250/2.0"});
+    AddArea("AREA.TWO", 2, 1, {"2:250/2.0"});
+    AddLink("2:250/1.0", 0x1);  // group A
+    AddLink("2:250/2.0", 0x3);  // groups A and B
+    AddUplink("2:250/1.0");
+  }
+
+  void AddArea(const char* name, int conference, unsigned char group,
+               const std::vector<const char*>& nodes) {
+    using namespace echo_record;
+    ConfigBytes record(kSize);
+    record.Text(kEchoName, name)
+        .Word(kConference, conference)
+        .Byte(kGroup, group)
+        .Word(kNodeCount, static_cast<int>(nodes.size()));
+    for (size_t k = 0; k < nodes.size(); ++k) record.Address(NodeSlot(k), nodes[k]);
+    echos.Append(record);
+  }
+
+  // `group_flags` as stored: bit k grants letter k.
+  void AddLink(const char* address, uint32_t group_flags) {
+    using namespace link_record;
+    links.Append(Record(kSize)
+                     .Address(kNodeAddress, address)
+                     .Address(kOriginAddress, "2:250/124.0")
+                     .Text(kAreafixPassword, "FIXPASS")
+                     .Text(kPktPassword, "PKTPASS")
+                     .Text(kGroupFlags, FlagBytes(group_flags)));
+  }
+
+  void AddUplink(const char* address) {
+    using namespace uplink_record;
+    uplinks.Append(Record(kSize)
+                       .Address(kUplinkAddress, address)
+                       .Address(kOriginAddress, "2:250/123.0")
+                       .Text(kEchoList, "C:\\CORVANE\\NET250.NA")
+                       .Text(kAreafixPassword, "UPFIX"));
+  }
+
+  void WriteTo(const std::filesystem::path& dir) const {
+    for (const std::string& directory : directories) {
+      std::filesystem::create_directories(dir / directory);
+    }
+    const std::map<std::string, const ConfigBytes*> files = {{"corvane.dat", &system},
+                                                             {"MWORK/MCONF.DAT", &conferences},
+                                                             {"echos.dat", &echos},
+                                                             {"links.dat", &links},
+                                                             {"forward.dat", &uplinks}};
+    for (const auto& [name, bytes] : files) {
+      if (absent.contains(name)) continue;
+      if (as_directory.contains(name)) {
+        std::filesystem::create_directories(dir / name);
+      } else if (std::filesystem::is_directory((dir / name).parent_path())) {
+        bytes->WriteTo(dir / name);
+      }
+    }
+  }
+};
+
+// Every entry below `dir` with its bytes ("/" for a directory).
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    const std::string name = std::filesystem::relative(entry.path(), dir).string();
+    entries[name] = entry.is_directory() ? "/" : testing::ReadFile(entry.path());
+  }
+  return entries;
+}
+
+// The finding lines of the fixture's check, in the order they came; the
+// directory must be the same afterwards, entry for entry and byte for byte.
+std::vector<std::string> CheckLines(const Fixture& fixture) {
+  TestDir dir;
+  fixture.WriteTo(dir.path());
+  DosFileSystem::DriveRoots drives;
+  if (fixture.drive_c) drives['C' - 'A'] = (dir / "c").string();
+  const DosFileSystem files(dir.path().string(), drives);
+  const auto before = Snapshot(dir.path());
+  std::vector<std::string> lines;
+  CheckConfiguration(files, [&](const Finding& finding) {
+    std::string line;
+    AppendFindingLine(finding, line);
+    EXPECT_EQ(line.back(), '\n');
+    line.pop_back();
+    lines.push_back(line);
+  });
+  EXPECT_EQ(Snapshot(dir.path()), before);
+  return lines;
+}
+
+TEST(ConfigCheckTest, CleanFixtureHasNoFindings) {
+  EXPECT_EQ(CheckLines(Fixture()), std::vector<std::string>());
+}
+
+// One row per check at least: what to change in the clean fixture, and every
+// finding line the check must then give.
+struct Case {
+  std::string check;
+  std::function<void(Fixture&)> change;
+  std::vector<std::string> lines;
+};
+
+const std::vector<Case>& Cases() {
+  using namespace system_record;
+  static const std::vector<Case> cases = {
+      // Files.
+      {"missing-file",
+       [](Fixture& f) { f.absent.insert("forward.dat"); },
+       {"forward.dat:0: error: file does not exist [missing-file]"}},
+      {"missing-file",  // no names known: conference numbers are not judged
+       [](Fixture& f) {
+         f.absent.insert("MWORK/MCONF.DAT");
+         f.echos.Word(Echo(1, echo_record::kConference), 3);
+       },
+       {"MWORK\\MCONF.DAT:0: error: file does not exist [missing-file]"}},
+      {"missing-file",  // no settings: neither fields nor origins are judged
+       [](Fixture& f) {
+         f.absent.insert("corvane.dat");
+         f.links.Address(LinkField(1, link_record::kOriginAddress), "9:9/9.0");
+       },
+       {"corvane.dat:0: error: file does not exist [missing-file]"}},
+      {"missing-file",  // an empty directory: every file, in the order of the report
+       [](Fixture& f) {
+         f.directories.clear();
+         f.absent = {"corvane.dat", "MWORK/MCONF.DAT", "echos.dat", "links.dat", "forward.dat"};
+       },
+       {"corvane.dat:0: error: file does not exist [missing-file]",
+        "MWORK\\MCONF.DAT:0: error: directory MWORK\\ does not exist [missing-directory]",
+        "echos.dat:0: error: file does not exist [missing-file]",
+        "links.dat:0: error: file does not exist [missing-file]",
+        "forward.dat:0: error: file does not exist [missing-file]"}},
+      {"unreadable-file",  // no links known: nodes and uplinks are not judged
+       [](Fixture& f) {
+         f.as_directory.insert("links.dat");
+         f.echos.Address(Echo(1, echo_record::NodeSlot(0)), "9:9/9.0");
+       },
+       {"links.dat:0: error: cannot be read: Path/File access error [unreadable-file]"}},
+      {"partial-record",
+       [](Fixture& f) {
+         f.echos.Resize(2 * echo_record::kSize + 100);
+         f.echos.Word(Echo(2, echo_record::kGroup), 200);
+       },
+       {"echos.dat:2: error: area AREA.TWO: group byte 200 has no group letter [bad-group]",
+        "echos.dat:3: error: ends in a partial record of 100 bytes (records are 976 bytes), "
+        "which is never read [partial-record]"}},
+      {"partial-record",
+       [](Fixture& f) { f.conferences.Resize(2 * conference_record::kSize + 255); },
+       {"MWORK\\MCONF.DAT:3: error: ends in a partial record of 255 bytes (records are 256 "
+        "bytes), which is never read [partial-record]"}},
+      {"short-system-file",
+       [](Fixture& f) { f.system.Resize(1200); },
+       {"corvane.dat:0: error: file is 1200 bytes, shorter than the 1351 its settings take; "
+        "missing: AKAs (partly) [short-system-file]"}},
+      {"short-system-file",  // whole fields and a cut one, the unread bytes 1149 and 1150 not
+       // the AKA that the links' origins name is gone with them
+       [](Fixture& f) { f.system.Resize(kArchivers.offset + 10); },
+       {"corvane.dat:0: error: file is 749 bytes, shorter than the 1351 its settings take; "
+        "missing: archiver commands (partly), AKAs [short-system-file]",
+        "links.dat:1: warning: link 2:250/1.0: origin address 2:250/124.0 is neither the main "
+        "address nor an AKA [foreign-origin]",
+        "links.dat:2: warning: link 2:250/2.0: origin address 2:250/124.0 is neither the main "
+        "address nor an AKA [foreign-origin]"}},
+      // Paths.
+      {"missing-directory",
+       [](Fixture& f) { f.directories.erase("c/FD/MAIL"); },
+       {"corvane.dat:1: error: NetMail directory C:\\FD\\MAIL\\ does not exist "
+        "[missing-directory]"}},
+      {"missing-directory",
+       [](Fixture& f) {
+         Put(f.system, kInEchoDirectory, "ECHOS.DAT");
+         Put(f.system, kOutEchoDirectory, "");
+       },
+       {"corvane.dat:1: error: InEcho directory ECHOS.DAT is not a directory "
+        "[missing-directory]",
+        "corvane.dat:1: error: OutEcho directory is not set [missing-directory]"}},
+      {"missing-directory",
+       [](Fixture& f) {
+         Put(f.system, kLogFileName, "C:\\LOGS\\CORVANE.LOG");
+         Put(f.system, kEchoListFileName, "C:\\CORVANE\\X\\ECHO.TXT");
+       },
+       {"corvane.dat:1: error: LogFile filename C:\\LOGS\\CORVANE.LOG: directory C:\\LOGS\\ does "
+        "not exist [missing-directory]",
+        "corvane.dat:1: error: EchoList filename C:\\CORVANE\\X\\ECHO.TXT: directory "
+        "C:\\CORVANE\\X\\ does not exist [missing-directory]"}},
+      {"missing-directory",  // the Node 1 path joined to MWORK\ without a backslash
+       [](Fixture& f) {
+         Put(f.system, kNode1Path, "C:\\CORVANE");
+         f.directories.insert("c/CORVANE/MWORK");
+       },
+       {"C:\\CORVANEMWORK\\MCONF.DAT:0: error: directory C:\\CORVANEMWORK\\ does not exist "
+        "[missing-directory]"}},
+      {"unmapped-drive",
+       [](Fixture& f) {
+         Put(f.system, kInEchoDirectory, "d:\\IN\\");
+         Put(f.system, kNode1Path, "D:\\BBS\\");
+       },
+       {"corvane.dat:1: error: Node 1 path D:\\BBS\\: drive D: has no directory; set "
+        "PLUX_DRIVE_D [unmapped-drive]",
+        "corvane.dat:1: error: InEcho directory d:\\IN\\: drive D: has no directory; set "
+        "PLUX_DRIVE_D [unmapped-drive]"}},
+      {"bad-path",
+       [](Fixture& f) { Put(f.system, kOutEchoDirectory, "C:\\FD\\OUT?\\"); },
+       {"corvane.dat:1: error: OutEcho directory C:\\FD\\OUT?\\ is not a valid DOS name "
+        "[bad-path]"}},
+      // Echo areas.
+      {"empty-echo-name",
+       [](Fixture& f) { Put(f.echos, Echo(2, echo_record::kEchoName), ""); },
+       {"echos.dat:2: error: area has an empty name [empty-echo-name]"}},
+      {"duplicate-echo-name",
+       [](Fixture& f) {
+         f.AddArea("area.one", 0, 0, {});
+         f.AddArea("Area.One", 0, 0, {});
+       },
+       {"echos.dat:3: error: area area.one: same name as record 1 (letter case ignored) "
+        "[duplicate-echo-name]",
+        "echos.dat:4: error: area Area.One: same name as record 1 (letter case ignored) "
+        "[duplicate-echo-name]"}},
+      {"bad-node-count",
+       [](Fixture& f) {
+         f.echos.Word(Echo(1, echo_record::kNodeCount), -1);
+         f.echos.Word(Echo(2, echo_record::kNodeCount), 101);
+       },
+       {"echos.dat:1: error: area AREA.ONE: node count -1 is outside 0 to 100 [bad-node-count]",
+        "echos.dat:2: error: area AREA.TWO: node count 101 is outside 0 to 100 "
+        "[bad-node-count]"}},
+      {"bad-group",
+       [](Fixture& f) {
+         f.echos.Byte(Echo(1, echo_record::kGroup), 190);  // the last with a letter
+         f.echos.Byte(Echo(2, echo_record::kGroup), 191);
+         f.uplinks.Byte(UplinkField(1, uplink_record::kGroup), 255);
+       },
+       {"echos.dat:1: warning: area AREA.ONE: node 2:250/1.0 has no access to the area's group "
+        "\xC2\xA0 (links.dat record 1) [group-not-granted]",
+        "echos.dat:1: warning: area AREA.ONE: node 2:250/2.0 has no access to the area's group "
+        "\xC2\xA0 (links.dat record 2) [group-not-granted]",
+        "echos.dat:2: error: area AREA.TWO: group byte 191 has no group letter [bad-group]",
+        "forward.dat:1: error: uplink 2:250/1.0: group byte 255 has no group letter "
+        "[bad-group]"}},
+      {"bad-conference",
+       [](Fixture& f) {
+         f.echos.Word(Echo(1, echo_record::kConference), -1);
+         f.echos.Word(Echo(2, echo_record::kConference), 10000);
+         f.AddArea("AREA.THREE", 9999, 0, {});
+       },
+       {"echos.dat:1: error: area AREA.ONE: conference number -1 is outside 0 to 9999 "
+        "[bad-conference]",
+        "echos.dat:2: error: area AREA.TWO: conference number 10000 is outside 0 to 9999 "
+        "[bad-conference]",
+        "echos.dat:3: error: area AREA.THREE: conference 9999 has no name in MWORK\\MCONF.DAT "
+        "[unknown-conference]"}},
+      {"unknown-conference",  // conference 0 is no conference, and has no name
+       [](Fixture& f) {
+         f.echos.Word(Echo(1, echo_record::kConference), 0);
+         f.echos.Word(Echo(2, echo_record::kConference), 3);
+       },
+       {"echos.dat:2: error: area AREA.TWO: conference 3 has no name in MWORK\\MCONF.DAT "
+        "[unknown-conference]"}},
+      {"unknown-node",  // an empty slot is no node
+       [](Fixture& f) {
+         f.echos.Word(Echo(1, echo_record::kNodeCount), 4);
+         f.echos.Address(Echo(1, echo_record::NodeSlot(3)), "2:250/999.0");
+       },
+       {"echos.dat:1: error: area AREA.ONE: node 2:250/999.0 has no record in links.dat "
+        "[unknown-node]"}},
+      {"unknown-node",  // texts as the PC shows them, control bytes included
+       [](Fixture& f) {
+         Put(f.echos, Echo(2, echo_record::kEchoName), "\x1B[2J\x82\x07");
+         f.echos.Address(Echo(2, echo_record::NodeSlot(0)), "-1:0/0.0");
+       },
+       {"echos.dat:2: error: area \xE2\x86\x90[2J\xC3\xA9\xE2\x80\xA2: node -1:0/0.0 has no "
+        "record in links.dat [unknown-node]"}},
+      {"unknown-uplink",
+       [](Fixture& f) { f.AddUplink("2:250/998.0"); },
+       {"forward.dat:2: error: uplink 2:250/998.0 has no record in links.dat "
+        "[unknown-uplink]"}},
+      // Links and uplinks.
+      {"duplicate-link",
+       [](Fixture& f) { f.AddLink("2:250/1.0", 0x3); },
+       {"links.dat:3: error: link 2:250/1.0 is given before in record 1 [duplicate-link]"}},
+      {"duplicate-uplink",
+       [](Fixture& f) {
+         f.AddUplink("2:250/2.0");
+         f.AddUplink("2:250/1.0");
+       },
+       {"forward.dat:3: error: uplink 2:250/1.0 is given before in record 1 "
+        "[duplicate-uplink]"}},
+      {"bad-archive-type",
+       [](Fixture& f) {
+         f.links.Byte(LinkField(1, link_record::kArchiveType), 4);  // PAK
+         f.links.Byte(LinkField(2, link_record::kArchiveType), 5);
+       },
+       {"links.dat:2: error: link 2:250/2.0: archive type 5 is outside its table (0 to 4) "
+        "[bad-archive-type]"}},
+      {"bad-routing-flag",
+       [](Fixture& f) {
+         f.links.Byte(LinkField(1, link_record::kRoutingFlag), 3);  // Crash
+         f.links.Byte(LinkField(2, link_record::kRoutingFlag), 4);
+       },
+       {"links.dat:2: error: link 2:250/2.0: routing flag 4 is outside its table (0 to 3) "
+        "[bad-routing-flag]"}},
+      // Warnings.
+      {"unset-main-address",
+       [](Fixture& f) {
+         f.system.Address(kMainAddress, "0:0/0.0");
+         f.uplinks.Address(UplinkField(1, uplink_record::kOriginAddress), "2:250/124.0");
+       },
+       {"corvane.dat:1: warning: main address is unset (0:0/0.0) [unset-main-address]"}},
+      {"aka-is-main",
+       [](Fixture& f) { f.system.Address(Aka(1), "2:250/123.0"); },
+       {"corvane.dat:1: warning: AKA 2 (2:250/123.0) is the main address [aka-is-main]"}},
+      {"duplicate-aka",
+       [](Fixture& f) {
+         f.system.Address(Aka(2), "2:250/124.0");
+         f.system.Address(Aka(24), "2:250/124.0");
+       },
+       {"corvane.dat:1: warning: AKA 3 (2:250/124.0) is given before as AKA 1 [duplicate-aka]",
+        "corvane.dat:1: warning: AKA 25 (2:250/124.0) is given before as AKA 1 "
+        "[duplicate-aka]"}},
+      {"duplicate-node",  // reported once per repetition, and only as that
+       [](Fixture& f) {
+         f.echos.Word(Echo(1, echo_record::kNodeCount), 4);
+         f.echos.Address(Echo(1, echo_record::NodeSlot(2)), "2:250/1.0");
+         f.echos.Address(Echo(1, echo_record::NodeSlot(3)), "2:250/1.0");
+       },
+       {"echos.dat:1: warning: area AREA.ONE: node 2:250/1.0 is listed more than once "
+        "[duplicate-node]",
+        "echos.dat:1: warning: area AREA.ONE: node 2:250/1.0 is listed more than once "
+        "[duplicate-node]"}},
+      {"group-not-granted",
+       [](Fixture& f) {
+         Put(f.links, LinkField(2, link_record::kGroupFlags), FlagBytes(0x1));
+         f.AddArea("AREA.Z", 1, 25, {"2:250/1.0"});
+         f.AddLink("2:250/3.0", 0x2000000);  // Z
+         f.AddArea("AREA.Z2", 1, 25, {"2:250/3.0"});
+       },
+       {"echos.dat:2: warning: area AREA.TWO: node 2:250/2.0 has no access to the area's group B "
+        "(links.dat record 2) [group-not-granted]",
+        "echos.dat:3: warning: area AREA.Z: node 2:250/1.0 has no access to the area's group Z "
+        "(links.dat record 1) [group-not-granted]"}},
+      {"foreign-origin",
+       [](Fixture& f) {
+         f.links.Address(LinkField(1, link_record::kOriginAddress), "2:250/555.0");
+         f.uplinks.Address(UplinkField(1, uplink_record::kOriginAddress), "0:0/0.0");
+       },
+       {"links.dat:1: warning: link 2:250/1.0: origin address 2:250/555.0 is neither the main "
+        "address nor an AKA [foreign-origin]",
+        "forward.dat:1: warning: uplink 2:250/1.0: origin address 0:0/0.0 is neither the main "
+        "address nor an AKA [foreign-origin]"}},
+      {"no-areafix-password",
+       [](Fixture& f) { Put(f.links, LinkField(1, link_record::kAreafixPassword), ""); },
+       {"links.dat:1: warning: link 2:250/1.0 has no Areafix password [no-areafix-password]"}},
+      {"no-pkt-password",  // blanks are no password either
+       [](Fixture& f) {
+         Put(f.links, LinkField(2, link_record::kPktPassword), std::string("   \0XY", 6));
+       },
+       {"links.dat:2: warning: link 2:250/2.0 has no PKT password [no-pkt-password]"}},
+  };
+  return cases;
+}
+
+TEST(ConfigCheckTest, EachCheckFindsWhatItLooksFor) {
+  for (const Case& c : Cases()) {
+    Fixture fixture;
+    c.change(fixture);
+    EXPECT_EQ(CheckLines(fixture), c.lines) << c.check;
+  }
+}
+
+TEST(ConfigCheckTest, EveryCheckHasACase) {
+  std::set<std::string_view> covered;
+  for (const Case& c : Cases()) {
+    for (const std::string& line : c.lines) {
+      if (line.ends_with("[" + c.check + "]")) covered.insert(c.check);
+    }
+  }
+  for (const CheckInfo& info : kChecks) {
+    EXPECT_TRUE(covered.contains(info.name)) << info.name << " has no case that finds it";
+  }
+}
+
+TEST(ConfigCheckTest, FindingLineAndSummary) {
+  const Finding finding{"echos.dat", 12, Check::kUnknownNode, "area X: node 1:2/3.4 has none"};
+  std::string line = "before\n";
+  AppendFindingLine(finding, line);
+  EXPECT_EQ(line, "before\nechos.dat:12: error: area X: node 1:2/3.4 has none [unknown-node]\n");
+
+  FindingCounts counts;
+  EXPECT_EQ(counts.Summary(), "0 errors, 0 warnings");
+  counts.Add(finding);
+  counts.Add(Finding{"links.dat", 1, Check::kNoPktPassword, ""});
+  EXPECT_EQ(counts.Summary(), "1 error, 1 warning");
+  counts.Add(finding);
+  counts.Add(Finding{"links.dat", 2, Check::kNoPktPassword, ""});
+  EXPECT_EQ(counts.Summary(), "2 errors, 2 warnings");
+}
+
+}  // namespace
+}  // namespace plux
