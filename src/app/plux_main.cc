@@ -8,7 +8,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <source_location>
 #include <string>
 
 #include "app/check_run.h"
@@ -108,7 +107,7 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
     } catch (const FatalError& error) {
       failure = error;
     } catch (const std::bad_alloc&) {
-      failure = MakeFatal(ErrorCode::kOutOfStringSpace, std::source_location::current());
+      failure = MakeFatal(ErrorCode::kOutOfStringSpace, CallSite::Here());
     }
     if (failure) {
       console_output.IgnoreErrors();

@@ -13,7 +13,7 @@
 namespace plux {
 
 ConfigFile::ConfigFile(std::string_view dos_name, const DosFileSystem& files, MissingFile missing,
-                       std::source_location where)
+                       CallSite where)
     : io_(files.io()), name_(dos_name), path_(files.Resolve(dos_name, where)), where_(where) {
   // Read-only is all this program needs: it never writes a configuration file.
   // O_NONBLOCK keeps a FIFO in the file's place from hanging the open.

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +26,9 @@ class ConfigFile {
   // Opens `dos_name` through `files`; failures end the run, with an address
   // made of the location of `where` (the caller) and the failing operation.
   ConfigFile(std::string_view dos_name, const DosFileSystem& files,
-             MissingFile missing = MissingFile::kCreate,
-             std::source_location where = std::source_location::current());
+             MissingFile missing = MissingFile::kCreate, CallSite where = CallSite::Here());
   // The same, creating a missing file.
-  ConfigFile(std::string_view dos_name, const DosFileSystem& files, std::source_location where)
+  ConfigFile(std::string_view dos_name, const DosFileSystem& files, CallSite where)
       : ConfigFile(dos_name, files, MissingFile::kCreate, where) {}
   ~ConfigFile();
   ConfigFile(const ConfigFile&) = delete;
@@ -74,7 +72,7 @@ class ConfigFile {
   Io& io_;
   std::string name_;  // as given
   std::string path_;  // as mapped
-  std::source_location where_;
+  CallSite where_;
   int fd_ = -1;
   uint64_t length_ = 0;
   bool exists_ = true;

@@ -23,7 +23,7 @@ static_assert(kSeparator.size() == 74);
 
 std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, Console& console,
                                                  const DosFileSystem& files, OutputStyles styles,
-                                                 std::source_location where) {
+                                                 CallSite where) {
   const StreamStyle file_style = styles.file;
   switch (KindOfTarget(target_name)) {
     case TargetKind::kScreen: {
@@ -66,7 +66,7 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
   return target;
 }
 
-void ReportTarget::Claim(const std::vector<InputFile>& inputs, std::source_location where) {
+void ReportTarget::Claim(const std::vector<InputFile>& inputs, CallSite where) {
   if (file_fd_ < 0) return;
   struct stat info;
   if (fstat(file_fd_, &info) != 0) {

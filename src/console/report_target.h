@@ -5,7 +5,6 @@
 #pragma once
 
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,14 +44,13 @@ class ReportTarget {
   // not to be one of the files the report is made from.
   static std::unique_ptr<ReportTarget> Open(
       std::string_view target_name, Console& console, const DosFileSystem& files,
-      OutputStyles styles = {}, std::source_location where = std::source_location::current());
+      OutputStyles styles = {}, CallSite where = CallSite::Here());
 
   // Called once, before the first write. A file target or standard output
   // that is one of `inputs` (the same file, whatever name or link reaches it)
   // ends the run with "Path/File access error" and is left untouched; any
   // other regular file named as the target is emptied for the report.
-  void Claim(const std::vector<InputFile>& inputs,
-             std::source_location where = std::source_location::current());
+  void Claim(const std::vector<InputFile>& inputs, CallSite where = CallSite::Here());
 
   // A target on an open descriptor: drawn like the screen when it is a
   // terminal, else a byte stream like a file, in `style`.

@@ -69,7 +69,7 @@ std::optional<ErrorCode> DosNameError(std::string_view name) {
 
 }  // namespace
 
-void CheckDosName(std::string_view name, std::source_location where) {
+void CheckDosName(std::string_view name, CallSite where) {
   if (const auto error = DosNameError(name)) {
     if (name.empty()) RaiseFatal(*error, where);  // nothing to name
     RaiseFileFatal(*error, FileDetail{std::string(name), "", 0, "not a valid DOS file name"},
@@ -88,7 +88,7 @@ DosFileSystem DosFileSystem::FromEnvironment() {
   return DosFileSystem(".", std::move(drives));
 }
 
-std::string DosFileSystem::Resolve(std::string_view dos_name, std::source_location where) const {
+std::string DosFileSystem::Resolve(std::string_view dos_name, CallSite where) const {
   ErrorCode error = ErrorCode::kBadFileName;
   auto path = Map(dos_name, error);
   if (!path) {

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,7 @@ namespace plux {
 // number" when empty, "Bad file name" for control characters, quotes,
 // + , : ; < = > [ ] | (a colon only after a drive letter), * and ?.
 // The error is raised with the location of `where`.
-void CheckDosName(std::string_view name,
-                  std::source_location where = std::source_location::current());
+void CheckDosName(std::string_view name, CallSite where = CallSite::Here());
 
 // Maps checked DOS names onto paths of the Linux file system.
 class DosFileSystem {
@@ -41,8 +39,7 @@ class DosFileSystem {
   // root. The last component keeps the given spelling when nothing matches,
   // so that a file to be created gets the name as given. Errors are raised
   // with the location of `where`.
-  std::string Resolve(std::string_view dos_name,
-                      std::source_location where = std::source_location::current()) const;
+  std::string Resolve(std::string_view dos_name, CallSite where = CallSite::Here()) const;
 
   // The file the name reaches now (links followed), or nothing when the name
   // cannot be mapped or no file is there. Nothing is created.

@@ -83,24 +83,23 @@ std::string FileDetail::DiagnosticLine() const {
   return line;
 }
 
-FatalError MakeFatal(ErrorCode code, std::source_location where, FileOperation operation,
+FatalError MakeFatal(ErrorCode code, CallSite where, FileOperation operation,
                      std::optional<FileDetail> file) {
   // The line in the low twelve bits, the operation above it.
   const auto offset =
-      static_cast<uint16_t>((where.line() & 0x0FFFu) | (static_cast<unsigned>(operation) << 12));
-  return FatalError(code, FileNumber(where.file_name()), offset, std::move(file));
+      static_cast<uint16_t>((where.line & 0x0FFFu) | (static_cast<unsigned>(operation) << 12));
+  return FatalError(code, FileNumber(where.file), offset, std::move(file));
 }
 
-void RaiseFatal(ErrorCode code, std::source_location where) { throw MakeFatal(code, where); }
+void RaiseFatal(ErrorCode code, CallSite where) { throw MakeFatal(code, where); }
 
-void RaiseFileFatal(ErrorCode code, FileDetail file, std::source_location where,
-                    FileOperation operation) {
+void RaiseFileFatal(ErrorCode code, FileDetail file, CallSite where, FileOperation operation) {
   throw MakeFatal(code, where, operation, std::move(file));
 }
 
-void RaiseFatalWithAdvice(ErrorCode code, std::string_view advice, std::source_location where) {
-  throw FatalError(code, FileNumber(where.file_name()), static_cast<uint16_t>(where.line()),
-                   std::nullopt, advice);
+void RaiseFatalWithAdvice(ErrorCode code, std::string_view advice, CallSite where) {
+  throw FatalError(code, FileNumber(where.file), static_cast<uint16_t>(where.line), std::nullopt,
+                   advice);
 }
 
 }  // namespace plux

@@ -5,11 +5,21 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
 namespace plux {
+
+// A place in the program's source: where a failure was met, or where the
+// file that failed was asked for. Here() as a default argument is the caller.
+struct CallSite {
+  const char* file;
+  unsigned line;
+  static constexpr CallSite Here(const char* file = __builtin_FILE(),
+                                 unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
 
 // The errors a run can meet, numbered as the classic run-time errors.
 enum class ErrorCode : int {
@@ -75,23 +85,20 @@ enum class FileOperation : uint16_t { kOpen = 0, kRead = 1, kClose = 2, kWrite =
 
 // The error as raised at `where`: the address is derived from that source
 // file and line, so each call site has an address of its own.
-FatalError MakeFatal(ErrorCode code, std::source_location where,
-                     FileOperation operation = FileOperation::kOpen,
+FatalError MakeFatal(ErrorCode code, CallSite where, FileOperation operation = FileOperation::kOpen,
                      std::optional<FileDetail> file = std::nullopt);
 
 // Raises the error; the location shown is the caller's.
-[[noreturn]] void RaiseFatal(ErrorCode code,
-                             std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseFatal(ErrorCode code, CallSite where = CallSite::Here());
 
 // Raises the error of a file, with the location of `where` (the place that
 // asked for the file) and the operation that failed.
-[[noreturn]] void RaiseFileFatal(ErrorCode code, FileDetail file, std::source_location where,
+[[noreturn]] void RaiseFileFatal(ErrorCode code, FileDetail file, CallSite where,
                                  FileOperation operation = FileOperation::kOpen);
 
 // Raises the error with advice for standard error; `advice` must outlive the
 // run (a string literal).
-[[noreturn]] void RaiseFatalWithAdvice(
-    ErrorCode code, std::string_view advice,
-    std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseFatalWithAdvice(ErrorCode code, std::string_view advice,
+                                       CallSite where = CallSite::Here());
 
 }  // namespace plux

@@ -62,5 +62,13 @@ int main(int argc, char** argv) {
   WriteSeed(dir / "short", {corvane.bytes().substr(0, 700), conferences.bytes().substr(0, 300),
                             echos.bytes().substr(0, 1000), links.bytes().substr(0, 63),
                             uplinks.bytes().substr(0, 131)});
+  // Names that climb above the drive's root, and a report target that is
+  // the conference file below the Node 1 path.
+  ConfigBytes climbing(corvane);
+  climbing.Text(0, "C:\\..\\BBS\\..\\..\\").Text(405, "C:\\..\\..\\OUT.TXT");
+  WriteSeed(dir / "climbing", {climbing.bytes(), conferences.bytes(), "", "", ""});
+  ConfigBytes onto_input(corvane);
+  onto_input.Text(0, "C:\\").Text(405, "c:\\mwork\\mconf.dat");
+  WriteSeed(dir / "onto-input", {onto_input.bytes(), conferences.bytes(), "", "", ""});
   return 0;
 }

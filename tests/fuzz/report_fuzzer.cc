@@ -1,13 +1,18 @@
 // libFuzzer target: one input is a whole configuration; the complete report
-// is run into memory twice, as a file gets it and as the screen draws it. Any
-// crash or sanitizer report is a finding, and so is a byte on the drawn
-// screen that a terminal would take as a control.
+// is run into memory twice, as a file gets it and as the screen draws it, and
+// once more through the real file target, whose name (the log file name of
+// corvane.dat) and the Node 1 path are resolved on a drive C: mapped into a
+// scratch directory. Any crash or sanitizer report is a finding, and so is a
+// byte on the drawn screen that a terminal would take as a control, a name
+// that resolves outside drive C:, and a configuration file that a run changed.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "console/console.h"
@@ -25,21 +30,69 @@ namespace {
 
 using namespace plux;
 
-const std::filesystem::path& WorkDir() {
+constexpr size_t kNode1Path = 0;      // offset of the Node 1 path in corvane.dat
+constexpr size_t kLogFileName = 405;  // offset of the log file name
+constexpr size_t kPathLength = 81;    // the length of both fields
+
+// The scratch directory: the configuration in config/, drive C: in c/.
+const std::filesystem::path& ScratchDir() {
   static const std::filesystem::path dir = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "plux-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) abort();
-    std::filesystem::create_directory(std::filesystem::path(pattern) / "MWORK");
-    return std::filesystem::path(pattern);
+    const std::filesystem::path scratch(pattern);
+    std::filesystem::create_directories(scratch / "config" / "MWORK");
+    std::filesystem::create_directories(scratch / "c");
+    return scratch;
   }();
   return dir;
 }
 
-// The Node 1 path names the conference file; keep it inside the work
-// directory, so that no run reaches or creates files elsewhere.
-void KeepNode1PathLocal(std::string& corvane) {
-  const std::string_view field = std::string_view(corvane).substr(0, 81);
-  if (field.find_first_of("/\\:.") != std::string_view::npos) corvane[0] = '\0';
+// A text field of corvane.dat made a name on drive C: ("C:" put before it
+// unless it has that drive already), so that whatever it holds, ".." and
+// all, it can only reach the scratch drive. An empty field stays empty.
+void KeepOnDriveC(std::string& corvane, size_t offset) {
+  if (corvane.size() < offset + kPathLength) corvane.resize(offset + kPathLength, '\0');
+  std::string field = corvane.substr(offset, kPathLength);
+  field.resize(std::min(field.find('\0'), field.size()));
+  if (field.empty()) return;
+  if (!(field.size() >= 2 && (field[0] == 'C' || field[0] == 'c') && field[1] == ':')) {
+    field = "C:" + field;
+  }
+  field.resize(std::min(field.size(), kPathLength - 1));
+  std::fill_n(corvane.begin() + static_cast<std::ptrdiff_t>(offset), kPathLength, '\0');
+  std::copy(field.begin(), field.end(), corvane.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// The text of a corvane.dat field, up to its first NUL.
+std::string FieldText(const std::string& corvane, size_t offset) {
+  std::string field = corvane.substr(offset, kPathLength);
+  return field.substr(0, field.find('\0'));
+}
+
+// A resolved name must stay below the drive root and hold no "..".
+void CheckOnDrive(const DosFileSystem& files, const std::string& name, const std::string& root) {
+  const auto path = files.TryResolve(name);
+  if (!path) return;
+  if (path->compare(0, root.size(), root) != 0) abort();
+  if (path->find("/../") != std::string::npos || path->ends_with("/..")) abort();
+}
+
+// Empties drive C:, so that report files do not pile up.
+void ClearDrive(const std::filesystem::path& drive) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(drive, ignored)) {
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
+
+void WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 template <typename Run>
@@ -55,13 +108,21 @@ void IgnoringFatalErrors(Run run) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto files = fuzz::SplitInput(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (!files[0].empty()) KeepNode1PathLocal(files[0]);
-  const std::filesystem::path& dir = WorkDir();
-  for (size_t i = 0; i < files.size(); ++i) {
-    std::ofstream out(dir / fuzz::kFileNames[i], std::ios::binary | std::ios::trunc);
-    out.write(files[i].data(), static_cast<std::streamsize>(files[i].size()));
+  if (!files[0].empty()) {
+    KeepOnDriveC(files[0], kNode1Path);
+    KeepOnDriveC(files[0], kLogFileName);
   }
-  const DosFileSystem dos_files(dir.string(), {});
+  const std::filesystem::path dir = ScratchDir() / "config";
+  const std::filesystem::path drive = ScratchDir() / "c";
+  for (size_t i = 0; i < files.size(); ++i) WriteWhole(dir / fuzz::kFileNames[i], files[i]);
+  // Drive C: holds a conference file too, for a Node 1 path of C:\.
+  ClearDrive(drive);
+  std::filesystem::create_directory(drive / "MWORK");
+  const std::filesystem::path drive_conferences = drive / "MWORK" / "MCONF.DAT";
+  WriteWhole(drive_conferences, files[1]);
+  DosFileSystem::DriveRoots drives;
+  drives['C' - 'A'] = drive.string();
+  const DosFileSystem dos_files(dir.string(), drives);
 
   IgnoringFatalErrors([&] {
     auto report = ReportTarget::ForSink(std::make_unique<StringSink>());
@@ -79,5 +140,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     report->Close();
   });
   if (testing::FirstStrayControl(screen_bytes.bytes()) != std::string_view::npos) abort();
+
+  // The real file target. Every configuration file keeps its bytes, whatever
+  // the target's name; a refused name is a fatal error like any other.
+  std::string target_name = files[0].empty() ? "" : FieldText(files[0], kLogFileName);
+  if (target_name.empty()) target_name = "C:REPORT.TXT";
+  const std::string root = drive.string();
+  CheckOnDrive(dos_files, target_name, root);
+  bool drive_is_input = false;
+  if (!files[0].empty()) {
+    const std::string conferences = FieldText(files[0], kNode1Path) + "MWORK\\MCONF.DAT";
+    CheckOnDrive(dos_files, conferences, root);
+    drive_is_input = dos_files.IdentityOf(conferences) == IdentityOfPath(drive_conferences);
+  }
+  IgnoringFatalErrors([&] {
+    auto report = ReportTarget::Open(target_name, console, dos_files);
+    RunReport(*report, dos_files);
+    report->Close();
+  });
+  for (size_t i = 0; i < files.size(); ++i) {
+    // A file that was missing is created empty; one that was there is kept.
+    if (!files[i].empty() && ReadWhole(dir / fuzz::kFileNames[i]) != files[i]) abort();
+  }
+  // The drive's conference file is an input only when the Node 1 path names it.
+  if (drive_is_input && !files[1].empty() && ReadWhole(drive_conferences) != files[1]) abort();
   return 0;
 }
