@@ -62,6 +62,14 @@ void MoveConsoleToError(Screen& screen, ConsoleOutput& console_output) {
   screen.SetStyle(console_output.error_style());
 }
 
+// --utf8: files and standard output as UTF-8 text with LF line ends.
+OutputStyles OutputStylesFor(const Options& options) {
+  OutputStyles styles;
+  if (options.utf8) styles.file = StreamStyle{StreamStyle::Text::kUtf8, false};
+  styles.printer_raw = options.printer_raw;
+  return styles;
+}
+
 // Writes all of `text` to descriptor `fd`; false when that fails.
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -97,10 +105,7 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
         screen.ResetColours();
         screen.Flush();
       }
-      OutputStyles styles;
-      if (options.utf8) styles.file = StreamStyle{StreamStyle::Text::kUtf8, false};
-      styles.printer_raw = options.printer_raw;
-      report = ReportTarget::Open(target_name, console, files, styles);
+      report = ReportTarget::Open(target_name, console, files, OutputStylesFor(options));
       RunReport(*report, files);
       report->Close();
       screen.Flush();
