@@ -68,27 +68,7 @@ inline char* PutNumber(int value, char* out) {
   return PutSmall(magnitude, out);
 }
 
-// Characters of `value` in plain signed decimal.
-inline size_t NumberLength(int value) {
-  const unsigned magnitude =
-      value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  const size_t digits = magnitude >= 10000 ? 5 : kSmallNumbers[magnitude].length;
-  return digits + (value < 0 ? 1 : 0);
-}
-
 }  // namespace
-
-size_t AddressLength(const NodeAddress& address) {
-  const NodeAddress words = address;
-  if (AllSmall(words)) {
-    return 3u + kSmallNumbers[static_cast<unsigned>(words.zone)].length +
-           kSmallNumbers[static_cast<unsigned>(words.net)].length +
-           kSmallNumbers[static_cast<unsigned>(words.node)].length +
-           kSmallNumbers[static_cast<unsigned>(words.point)].length;
-  }
-  return 3u + NumberLength(words.zone) + NumberLength(words.net) + NumberLength(words.node) +
-         NumberLength(words.point);
-}
 
 size_t FormatAddressTo(const NodeAddress& address, char* out) {
   // A copy, so that the stores into `out` (which may alias anything) do not

@@ -39,7 +39,4 @@ inline constexpr size_t kAddressBufferSize = 32;
 // FormatAddress into `out` (kAddressBufferSize bytes); returns the length.
 size_t FormatAddressTo(const NodeAddress& address, char* out);
 
-// The length of FormatAddress's text, without making it.
-size_t AddressLength(const NodeAddress& address);
-
 }  // namespace plux

@@ -65,8 +65,11 @@ class ReportTarget {
   static std::unique_ptr<ReportTarget> ForScreen(Screen& screen);
 
   void Write(std::string_view text) { out_->Write(text); }
-  // The address and one blank.
-  void WriteAddress(const NodeAddress& address) { out_->WriteAddress(address); }
+  // The address and one blank if its text is at most `room` long; returns
+  // the text's length either way.
+  size_t WriteAddressWithin(const NodeAddress& address, size_t room) {
+    return out_->WriteAddressWithin(address, room);
+  }
   void EndLine() { out_->EndLine(); }
   // Moves to column n (from 1), first ending the line when already past it.
   void TabTo(int column) { out_->TabTo(column); }

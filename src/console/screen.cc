@@ -56,10 +56,14 @@ void Screen::Write(std::string_view text) {
   }
 }
 
-void Screen::WriteAddress(const NodeAddress& address) {
+size_t Screen::WriteAddressWithin(const NodeAddress& address, size_t room) {
   char text[kAddressBufferSize];
-  Write(std::string_view(text, FormatAddressTo(address, text)));
-  Write(" ");
+  const size_t length = FormatAddressTo(address, text);
+  if (length <= room) {
+    Write(std::string_view(text, length));
+    Write(" ");
+  }
+  return length;
 }
 
 void Screen::EndLine() { NewRow(); }

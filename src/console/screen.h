@@ -38,7 +38,7 @@ class Screen : public TextOutput {
   Screen(ByteSink& sink, ScreenStyle style) : out_(sink), style_(style) {}
 
   void Write(std::string_view text) override;
-  void WriteAddress(const NodeAddress& address) override;
+  size_t WriteAddressWithin(const NodeAddress& address, size_t room) override;
   void EndLine() override;
   void TabTo(int column) override;
   void Flush() override { out_.Flush(); }

@@ -22,7 +22,7 @@ int StreamOutput::CharactersOf(std::string_view bytes) const {
   return characters;
 }
 
-int StreamOutput::Column() {
+int StreamOutput::CountColumn() {
   counted_column_ += CharactersOf(std::string_view(out_.data() + counted_, out_.size() - counted_));
   counted_ = out_.size();
   return counted_column_;
@@ -59,25 +59,18 @@ void StreamOutput::WriteUtf8(std::string_view text) {
   }
 }
 
-void StreamOutput::WriteAddress(const NodeAddress& address) {
-  // Made straight in the buffer: an address copied in from elsewhere would
-  // be read back just after its bytes were stored, which stalls.
-  char* text = Reserve(kAddressBufferSize + 1);
-  const bool column_known = counted_ == out_.size();
-  const size_t length = FormatAddressTo(address, text);
-  text[length] = ' ';
-  out_.Commit(length + 1);
-  if (column_known) {
-    // An address is plain ASCII: the column moves on by its length.
-    counted_ = out_.size();
-    counted_column_ += static_cast<int>(length) + 1;
-  }
-}
-
 void StreamOutput::EndLine() {
   // The line end is the stream's own, never a configuration byte: it is not
   // encoded as a glyph.
-  out_.Append(style_.crlf ? std::string_view("\r\n") : std::string_view("\n"));
+  char* end = Reserve(2);
+  if (style_.crlf) {
+    end[0] = '\r';
+    end[1] = '\n';
+    out_.Commit(2);
+  } else {
+    end[0] = '\n';
+    out_.Commit(1);
+  }
   counted_ = out_.size();
   counted_column_ = 0;
   // A long report to a file writes without ever waiting; look for Ctrl-C here.

@@ -45,14 +45,30 @@ class StreamOutput final : public TextOutput {
     }
     out_.Commit(text.size());
   }
-  void WriteAddress(const NodeAddress& address) override;
+  // The address is made in the buffer's free space, where it stays when it
+  // is written: one copied in from elsewhere would be read back just after
+  // its bytes were stored, which stalls.
+  size_t WriteAddressWithin(const NodeAddress& address, size_t room) override {
+    if (counted_ != out_.size()) Column();  // the label before a list
+    char* text = Reserve(kAddressBufferSize + 1);
+    const size_t length = FormatAddressTo(address, text);
+    if (length <= room) {
+      text[length] = ' ';
+      out_.Commit(length + 1);
+      // An address is plain ASCII: the column moves on by its length.
+      counted_ = out_.size();
+      counted_column_ += static_cast<int>(length) + 1;
+    }
+    return length;
+  }
   void EndLine() override;
   void TabTo(int column) override;
   void Flush() override;
 
  private:
   // The column, counting what was written since it was last counted.
-  int Column();
+  int Column() { return counted_ == out_.size() ? counted_column_ : CountColumn(); }
+  int CountColumn();
   int CharactersOf(std::string_view bytes) const;
   char* Reserve(size_t size) {
     if (size > out_.free_size()) Flush();

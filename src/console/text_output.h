@@ -14,9 +14,12 @@ class TextOutput {
  public:
   virtual ~TextOutput() = default;
   virtual void Write(std::string_view text) = 0;
-  // The address as FormatAddress shows it, then one blank. On the screen the
-  // two are separate writes, so that its fit test acts on each.
-  virtual void WriteAddress(const NodeAddress& address) = 0;
+  // The address as FormatAddress shows it, then one blank, but only when
+  // its text is at most `room` characters long; returns the text's length
+  // either way, so that a list can wrap before an address that does not
+  // fit. On the screen address and blank are separate writes, so that its
+  // fit test acts on each.
+  virtual size_t WriteAddressWithin(const NodeAddress& address, size_t room) = 0;
   virtual void EndLine() = 0;
   // Moves to column n (counted from 1), first ending the line when the
   // current column is already past it.

@@ -30,11 +30,7 @@ TEST(NodeAddressTest, FormatsStoredWordsAsSignedDecimal) {
       {"\xFF\xFF\0\0\0\0\0\0"s, "-1:0/0.0"},
       {"\xF0\xD8\0\0\0\0\0\0"s, "-10000:0/0.0"},
   };
-  for (const auto& c : cases) {
-    const NodeAddress address = DecodeAddress(c.bytes.data());
-    EXPECT_EQ(FormatAddress(address), c.text);
-    EXPECT_EQ(AddressLength(address), std::string(c.text).size()) << c.text;
-  }
+  for (const auto& c : cases) EXPECT_EQ(FormatAddress(DecodeAddress(c.bytes.data())), c.text);
 }
 
 }  // namespace

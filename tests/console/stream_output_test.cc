@@ -66,7 +66,8 @@ TEST(StreamOutputTest, Utf8TabCountsGlyphs) {
   StreamOutput out(sink, utf8);
   out.Write("\x01\x82\xe1");  // three glyphs, eight bytes of UTF-8
   out.TabTo(6);
-  out.WriteAddress(NodeAddress{2, 250, 1, 0});
+  EXPECT_EQ(out.WriteAddressWithin(NodeAddress{2, 250, 1, 0}, 8), 9u);  // too long: not written
+  EXPECT_EQ(out.WriteAddressWithin(NodeAddress{2, 250, 1, 0}, 9), 9u);
   out.TabTo(20);
   out.Write("|");
   out.Flush();

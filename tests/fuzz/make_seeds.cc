@@ -7,6 +7,11 @@
 #include <iostream>
 #include <string>
 
+#include "config/conference_names.h"
+#include "config/echo_area.h"
+#include "config/link.h"
+#include "config/system_record.h"
+#include "config/uplink.h"
 #include "fuzz/fuzz_input.h"
 #include "support/config_builder.h"
 
@@ -30,31 +35,38 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   std::filesystem::create_directories(dir);
 
-  ConfigBytes corvane(1351);
-  corvane.Text(648, "Ann Example")
-      .Text(567, "Origin \x1b[2J\x07")
-      .Byte(729, 1)
-      .Address(731, "2:250/123.0");
-  for (int k = 0; k < 25; k += 3)
-    corvane.Address(1151 + 8 * k, "2:250/" + std::to_string(k) + ".1");
-  ConfigBytes conferences(256 * 3);
-  conferences.Text(20, "General").Text(256 + 20, std::string(41, 'N'));
-  ConfigBytes echo(976);
-  echo.Word(0, 2)
-      .Word(2, 101)
-      .Byte(4, 190)
-      .Text(6, "AREA\x1d\x1e\t")
-      .Address(168, "-1:-32768/32767.0");
-  for (int k = 0; k < 100; ++k) echo.Address(176 + 8 * k, "2:250/" + std::to_string(k) + ".0");
-  ConfigBytes echos = ConfigBytes(echo).Append(ConfigBytes(976).Word(2, -1).Byte(4, 255));
-  ConfigBytes links(64 * 2);
-  links.Address(0, "2:250/1.0")
-      .Text(16, "PW\x1b")
-      .Text(56, "\xFF\x00\x00\x03")
-      .Byte(60, 4)
-      .Byte(62, 3);
-  ConfigBytes uplinks(130 * 2);
-  uplinks.Address(0, "2:250/0.0").Text(16, "C:\\X.NA").Byte(128, 191);
+  using namespace plux;
+  ConfigBytes corvane(system_record::kBytesRead);
+  corvane.Text(system_record::kSysopName, "Ann Example")
+      .Text(system_record::kOriginLine, "Origin \x1b[2J\x07")
+      .Byte(system_record::kMailerType, 1)
+      .Address(system_record::kMainAddress, "2:250/123.0");
+  for (size_t k = 0; k < system_record::kAkaCount; k += 3)
+    corvane.Address(system_record::Aka(k), "2:250/" + std::to_string(k) + ".1");
+  ConfigBytes conferences(conference_record::kSize * 3);
+  conferences.Text(conference_record::kName, "General")
+      .Text(conference_record::kSize + conference_record::kName.offset, std::string(41, 'N'));
+  ConfigBytes echo(echo_record::kSize);
+  echo.Word(echo_record::kConference, 2)
+      .Word(echo_record::kNodeCount, 101)
+      .Byte(echo_record::kGroup, 190)
+      .Text(echo_record::kEchoName, "AREA\x1d\x1e\t")
+      .Address(echo_record::kSeenBy, "-1:-32768/32767.0");
+  for (size_t k = 0; k < echo_record::kSlotCount; ++k)
+    echo.Address(echo_record::NodeSlot(k), "2:250/" + std::to_string(k) + ".0");
+  ConfigBytes echos = ConfigBytes(echo).Append(ConfigBytes(echo_record::kSize)
+                                                   .Word(echo_record::kNodeCount, -1)
+                                                   .Byte(echo_record::kGroup, 255));
+  ConfigBytes links(link_record::kSize * 2);
+  links.Address(link_record::kNodeAddress, "2:250/1.0")
+      .Text(link_record::kAreafixPassword, "PW\x1b")
+      .Text(link_record::kGroupFlags, std::string("\xFF\x00\x00\x03", 4))
+      .Byte(link_record::kArchiveType, 4)
+      .Byte(link_record::kRoutingFlag, 3);
+  ConfigBytes uplinks(uplink_record::kSize * 2);
+  uplinks.Address(uplink_record::kUplinkAddress, "2:250/0.0")
+      .Text(uplink_record::kEchoList, "C:\\X.NA")
+      .Byte(uplink_record::kGroup, 191);
 
   WriteSeed(dir / "empty", {});
   WriteSeed(dir / "full",
