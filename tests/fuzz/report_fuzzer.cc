@@ -2,9 +2,11 @@
 // is run into memory twice, as a file gets it and as the screen draws it, and
 // once more through the real file target, whose name (the log file name of
 // corvane.dat) and the Node 1 path are resolved on a drive C: mapped into a
-// scratch directory. Any crash or sanitizer report is a finding, and so is a
-// byte on the drawn screen that a terminal would take as a control, a name
-// that resolves outside drive C:, and a configuration file that a run changed.
+// scratch directory; then the configuration is checked. Any crash or
+// sanitizer report is a finding, and so is a byte on the drawn screen that a
+// terminal would take as a control, a name that resolves outside drive C:, a
+// configuration file that a run changed, a control byte in a finding line,
+// and findings out of order.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -14,7 +16,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
+#include "check/config_check.h"
+#include "check/finding.h"
 #include "console/console.h"
 #include "console/report_target.h"
 #include "fuzz/fuzz_input.h"
@@ -164,5 +169,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The drive's conference file is an input only when the Node 1 path names it.
   if (drive_is_input && !files[1].empty() && ReadWhole(drive_conferences) != files[1]) abort();
+
+  // Findings come by file, in the order the report reads the files, then by
+  // record; a line holds no control byte but its line end.
+  const auto file_rank = [](std::string_view file) {
+    if (file == "corvane.dat") return 0;
+    if (file == "echos.dat") return 2;
+    if (file == "links.dat") return 3;
+    if (file == "forward.dat") return 4;
+    return 1;  // the conference name file, named by the Node 1 path
+  };
+  std::pair<int, uint64_t> last{0, 0};
+  IgnoringFatalErrors([&] {
+    CheckConfiguration(dos_files, [&](const Finding& finding) {
+      const std::pair<int, uint64_t> place{file_rank(finding.file), finding.record};
+      if (place < last) abort();
+      last = place;
+      std::string line;
+      AppendFindingLine(finding, line);
+      for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(line[i]);
+        if (byte < 32 || byte == 127) abort();
+      }
+    });
+  });
   return 0;
 }
