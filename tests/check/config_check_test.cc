@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -452,6 +453,29 @@ TEST(ConfigCheckTest, EveryCheckHasACase) {
   for (const CheckInfo& info : kChecks) {
     EXPECT_TRUE(covered.contains(info.name)) << info.name << " has no case that finds it";
   }
+}
+
+// The manual page's CHECKS section names every check once, as ".B name"
+// after ".TP", and no other.
+TEST(ConfigCheckTest, ManualPageListsEveryCheck) {
+  std::istringstream page(
+      testing::ReadFile(std::filesystem::path(PLUX_SOURCE_DIR) / "doc" / "plux.1"));
+  std::multiset<std::string> listed;
+  bool in_checks = false;
+  std::string previous;
+  for (std::string line; std::getline(page, line); previous = line) {
+    if (line.starts_with(".SH ")) in_checks = line == ".SH CHECKS";
+    if (!in_checks || previous != ".TP" || !line.starts_with(".B ")) continue;
+    std::string name;
+    for (size_t i = 3; i < line.size(); ++i) {
+      if (line.compare(i, 2, "\\-") == 0) continue;  // roff writes a hyphen as "\-"
+      name += line[i];
+    }
+    listed.insert(name);
+  }
+  std::multiset<std::string> names;
+  for (const CheckInfo& info : kChecks) names.insert(std::string(info.name));
+  EXPECT_EQ(listed, names);
 }
 
 TEST(ConfigCheckTest, FindingLineAndSummary) {
