@@ -135,7 +135,32 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
   return status;
 }
 
+namespace {
+int PluxMainWithMemory(int argc, const char* const* argv);
+}  // namespace
+
 int PluxMain(int argc, const char* const* argv) {
+  try {
+    return PluxMainWithMemory(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside the run's own fatal path (before the console
+    // exists, or within the path itself); the terminal is back as it was,
+    // its owner gone. The message line, if even that can be made.
+    try {
+      WriteAll(
+          STDOUT_FILENO,
+          "\n" + MakeFatal(ErrorCode::kOutOfStringSpace, CallSite::Here()).MessageLine() + "\n");
+    } catch (const std::bad_alloc&) {
+      // Nothing more can be said.
+    }
+    return 1;
+  }
+}
+
+namespace {
+
+// PluxMain itself, but for running out of memory.
+int PluxMainWithMemory(int argc, const char* const* argv) {
   Options options = ParseOptions(argc, argv);
   const char* printer_raw = std::getenv("PLUX_PRINTER_RAW");
   options.printer_raw = printer_raw != nullptr && std::string_view(printer_raw) == "1";
@@ -163,6 +188,8 @@ int PluxMain(int argc, const char* const* argv) {
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   FdSink standard_output(SystemIo(), STDOUT_FILENO, false);
   FdSink standard_error(SystemIo(), STDERR_FILENO, false);
+  standard_output.TidyUpAfterAnInterruptedWrite();
+  standard_error.TidyUpAfterAnInterruptedWrite();
   const bool on_terminal = terminal.output_is_terminal();
   const bool error_on_terminal = isatty(STDERR_FILENO) == 1;
   ConsoleOutput console_output(
@@ -179,11 +206,9 @@ int PluxMain(int argc, const char* const* argv) {
   } catch (const Interrupted& stop) {
     terminal.Restore();
     DieOfSignal(stop.signal_number);
-  } catch (const std::bad_alloc&) {
-    // Memory ran out even for the fatal path itself.
-    terminal.Restore();
-    return 1;
   }
 }
+
+}  // namespace
 
 }  // namespace plux

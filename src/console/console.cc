@@ -9,8 +9,10 @@ namespace {
 
 constexpr std::string_view kPausePrompt = "Press any key to continue...";
 
-// A typed line longer than this is no name the system would take.
-constexpr size_t kLongestLine = PATH_MAX;
+// A typed line of more keys than this is no name the system would take (the
+// count includes keys that are discarded, so that endless input such as
+// /dev/zero ends too).
+constexpr size_t kMostKeysInALine = PATH_MAX;
 
 }  // namespace
 
@@ -36,7 +38,8 @@ std::string Console::ReadLine() {
   constexpr char kDelete = '\x7f';
   constexpr std::string_view kEraseGlyph = "\x1d \x1d";  // cursor left, blank, left
   std::string line;
-  for (;;) {
+  for (size_t keys = 0;; ++keys) {
+    if (keys == kMostKeysInALine) RaiseFatal(ErrorCode::kBadFileName);
     const Key key = WaitKey();
     if (key.kind == Key::Kind::kEndOfInput) {
       if (line.empty()) RaiseFatal(ErrorCode::kInputPastEndOfFile);
@@ -55,7 +58,6 @@ std::string Console::ReadLine() {
       continue;
     }
     if (static_cast<unsigned char>(c) < 32) continue;  // other control keys do nothing
-    if (line.size() == kLongestLine) RaiseFatal(ErrorCode::kBadFileName);
     line += c;
     screen_.Write(std::string_view(&c, 1));
   }

@@ -28,11 +28,12 @@ bool IsRegularFile(int fd) {
 void FdSink::Write(std::string_view bytes) {
   // After a write that failed or was interrupted part-way nothing more is
   // written, so that the output always holds a prefix of what was sent.
-  if (fd_ < 0 || broken_) return;
+  if (fd_ < 0) return;
   if (ignore_errors_ && PendingStopSignal() != 0) {
-    WriteWhileStopping(bytes);
+    if (!broken_ || console_) WriteWhileStopping(bytes);
     return;
   }
+  if (broken_) return;
   broken_ = true;
   const int result = WriteAll(io_, fd_, bytes.data(), bytes.size());
   if (result < 0) {

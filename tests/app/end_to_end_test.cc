@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/cp437.h"
@@ -354,6 +355,33 @@ TEST(EndToEndTest, FailuresEndWithTheirMessageAndStatusOne) {
               "\n" + (detail.empty() ? "" : detail + "\n"))
         << result.output;
   }
+}
+
+TEST(EndToEndTest, EachConfigurationFileFailsWithAnAddressAndANameOfItsOwn) {
+  const struct {
+    const char* dos;   // as the program names it
+    const char* disk;  // below the directory of the run
+  } files[] = {
+      {"corvane.dat", "corvane.dat"}, {"MWORK\\MCONF.DAT", "MWORK/MCONF.DAT"},
+      {"echos.dat", "echos.dat"},     {"links.dat", "links.dat"},
+      {"forward.dat", "forward.dat"},
+  };
+  std::set<std::string> addresses;
+  for (const auto& f : files) {
+    ConfigDir config;
+    std::filesystem::create_directory(config.dir / f.disk);  // a directory in the file's place
+    const auto result = RunPlux(config.dir.path(), {"report.txt"});
+    EXPECT_EQ(result.exit_code, 1) << f.dos;
+    const std::string line = "\nPath/File access error in module PLXREP   at address ";
+    const size_t at = result.output.find(line);
+    ASSERT_NE(at, std::string::npos) << result.output;
+    addresses.insert(result.output.substr(at + line.size(), 9));
+    const std::string detail = std::string("\nplux: ") + f.dos + " (" +
+                               std::filesystem::canonical(config.dir.path()).string() + "/" +
+                               f.disk + "): not a regular file\n";
+    EXPECT_TRUE(result.output.ends_with(detail)) << result.output;
+  }
+  EXPECT_EQ(addresses.size(), std::size(files));
 }
 
 TEST(EndToEndTest, MissingConferenceDirectoryKeepsTheReportSoFar) {

@@ -3,12 +3,17 @@
 // left as it was found whatever ends the run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/config_builder.h"
 #include "support/fake_spooler.h"
@@ -150,6 +155,7 @@ TEST(TerminalTest, StopSignalsRestoreTheTerminal) {
       {SIGINT, {"SCRN:"}, "Press any key to continue..."},
       {SIGTERM, {"SCRN:"}, "Press any key to continue..."},
       {SIGHUP, {"SCRN:"}, "Press any key to continue..."},
+      {SIGQUIT, {"SCRN:"}, "Press any key to continue..."},  // Ctrl-\ dies of it too
   };
   for (const auto& c : cases) {
     ConfigDir config;
@@ -157,6 +163,8 @@ TEST(TerminalTest, StopSignalsRestoreTheTerminal) {
     ASSERT_TRUE(run.WaitFor(c.waiting_at));
     if (c.signal_number == SIGINT) {
       run.Send("\x03");  // Ctrl-C still works in key mode
+    } else if (c.signal_number == SIGQUIT) {
+      run.Send("\x1c");
     } else {
       run.SendSignal(c.signal_number);
     }
@@ -257,6 +265,128 @@ TEST(TerminalTest, StopSignalDuringAFileReportKeepsAPrefix) {
   EXPECT_LT(received.size(), complete.size());
   EXPECT_EQ(received, complete.substr(0, received.size()));
   ExpectTerminalRestored(run);
+}
+
+// How long a run takes to end after `send` (a signal or a key) is done.
+template <typename Send>
+std::chrono::milliseconds TimeToEnd(PtyRun& run, Send send, int& status) {
+  const auto start = std::chrono::steady_clock::now();
+  send();
+  status = run.WaitForExit();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+TEST(TerminalTest, CtrlCWhileTheScreenIsDrawnEndsTheRunAtOnce) {
+  ConfigDir config;
+  testing::ManyEchoAreas(3000).WriteTo(config.dir / "echos.dat");
+  PtyRun run(config.dir.path(), {});
+  ASSERT_TRUE(run.WaitFor("[F]ile         "));
+  run.Send("F");
+  ASSERT_TRUE(run.WaitFor("Filename: "));
+  run.Send("Scrn:\r");  // the screen without pauses
+  ASSERT_TRUE(run.WaitFor("Echo Name"));
+  int status = 0;
+  EXPECT_LT(TimeToEnd(
+                run, [&] { run.Send("\x03"); }, status),
+            std::chrono::seconds(1));
+  EXPECT_EQ(TermSignal(status), SIGINT);
+  EXPECT_EQ(run.output().find("Uplink Configuration"), std::string::npos);
+  ExpectTerminalRestored(run);
+}
+
+TEST(TerminalTest, StopSignalWhileWaitingForTheSpoolerEndsTheSpoolerToo) {
+  ConfigDir config;
+  // The spooler takes the report, then takes its time.
+  testing::FakeSpooler spooler("echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30");
+  PtyRun run(config.dir.path(), {"PRN"}, spooler.environment());
+  ASSERT_TRUE(run.WaitFor("Working..."));
+  pid_t spooler_pid = 0;
+  for (int tries = 0; tries < 100 && spooler_pid == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string written = testing::ReadFile(spooler.bin / "received");
+    if (!written.empty() && written.back() == '\n') spooler_pid = std::stoi(written);
+  }
+  ASSERT_GT(spooler_pid, 0);
+  ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));  // waiting for lp
+  int status = 0;
+  EXPECT_LT(TimeToEnd(
+                run, [&] { run.SendSignal(SIGTERM); }, status),
+            std::chrono::seconds(1));
+  EXPECT_EQ(TermSignal(status), SIGTERM);
+  // Ended and reaped: there is no such process any more.
+  EXPECT_EQ(kill(spooler_pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+  ExpectTerminalRestored(run);
+}
+
+TEST(TerminalTest, CtrlZAtAPauseHandsTheTerminalBackUntilTheJobGoesOn) {
+  ConfigDir config;
+  PtyRun run(config.dir.path(), {"SCRN:"});
+  ASSERT_TRUE(run.WaitFor("Press any key to continue..."));
+  EXPECT_FALSE(run.Mode().c_lflag & ICANON) << "key mode at the pause";
+  run.Send("\x1a");
+  ASSERT_TRUE(run.WaitFor("\x1b[0m"));
+  run.Send(" ");  // not read while stopped
+  ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));
+  EXPECT_TRUE(run.Mode().c_lflag & ICANON);
+  EXPECT_TRUE(run.Mode().c_lflag & ECHO);
+  EXPECT_EQ(run.output().find("Path Configuration"), std::string::npos);
+  run.SendSignal(SIGCONT);
+  ASSERT_TRUE(run.WaitFor(kCyan));  // the pause prompt's colour again, nothing redrawn
+  ASSERT_TRUE(run.WaitFor("Path Configuration"));  // the key typed meanwhile
+  EXPECT_FALSE(run.Mode().c_lflag & ICANON);
+  EXPECT_FALSE(run.Mode().c_lflag & ECHO);
+  EXPECT_EQ(ExitCode(run.WaitForExit(std::chrono::seconds(10), " ")), 0);
+  ExpectTerminalRestored(run);
+}
+
+// plux ARGS started as `plux ARGS &` from a shell with job control: in a
+// process group of its own, not the terminal's foreground. Returns its exit
+// code, or -2 when it was stopped instead of ending.
+int RunInTheBackground(const std::filesystem::path& dir, const std::vector<std::string>& args) {
+  int master = -1;
+  const pid_t shell = forkpty(&master, nullptr, nullptr, nullptr);
+  if (shell < 0) return -3;
+  if (shell == 0) {
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      std::vector<const char*> argv{PLUX_BINARY};
+      for (const std::string& arg : args) argv.push_back(arg.c_str());
+      argv.push_back(nullptr);
+      execv(PLUX_BINARY, const_cast<char* const*>(argv.data()));
+      _exit(127);
+    }
+    setpgid(job, job);
+    int status = 0;
+    waitpid(job, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      kill(job, SIGKILL);
+      _exit(2);
+    }
+    _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
+  }
+  // Read what it writes to the terminal until it is done.
+  int status = 0;
+  char buffer[4096];
+  for (int waited = 0; waited < 1000; ++waited) {
+    if (waitpid(shell, &status, WNOHANG) == shell) break;
+    while (read(master, buffer, sizeof buffer) > 0) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  close(master);
+  if (!WIFEXITED(status)) return -3;
+  return WEXITSTATUS(status) == 2 ? -2 : WEXITSTATUS(status);
+}
+
+TEST(TerminalTest, AReportToAFileRunsToTheEndInTheBackground) {
+  for (const char* target : {"report.txt", "NUL"}) {
+    ConfigDir config;
+    EXPECT_EQ(RunInTheBackground(config.dir.path(), {target}), 0) << target;
+  }
 }
 
 }  // namespace

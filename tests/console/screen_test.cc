@@ -100,6 +100,9 @@ TEST(ScreenTest, ControlCodesMoveTheCursor) {
        2, 1, "ab"},                        // the bell is silent
       {"\n\n\x1e\x1f\x1f", 0, 4, "\n\n"},  // rows up and down
       {"ab\x0b", 0, 1, "ab"},              // home
+      // A tab on a full row begins the next one: blanks in columns 1 to 8.
+      {"Echo Name...........: \t\t\t\t\t\t\tABCDEFGH\tI", 9, 2,
+       "Echo Name...........: " + std::string(50, ' ') + "ABCDEFGH\n" + std::string(8, ' ') + "I"},
   };
   for (const auto& c : cases) {
     DrawnScreen drawn;

@@ -72,6 +72,15 @@ TEST(DosNamesTest, DriveLettersMapToTheirRoots) {
   EXPECT_EQ(files.TryResolve("A|B"), std::nullopt);
   EXPECT_EQ(files.DriveRoot('c'), base + "/");
   EXPECT_EQ(files.DriveRoot('D'), std::nullopt);
+
+  // As on DOS, ".." at the drive's root stays there; "." stays where it is.
+  EXPECT_EQ(files.Resolve("C:\\..\\OUT.TXT"), base + "/OUT.TXT");
+  EXPECT_EQ(files.Resolve("C:..\\..\\OUT.TXT"), base + "/OUT.TXT");
+  EXPECT_EQ(files.Resolve("C:\\BBS\\..\\..\\..\\BBS\\.\\MWORK\\"), base + "/bbs/MWORK/");
+  EXPECT_EQ(files.Resolve("C:\\BBS\\MWORK\\..\\.."), base + "/");
+  // Without a drive, ".." is left to the file system: above the current
+  // directory is allowed there.
+  EXPECT_EQ(DosFileSystem("/base", {}).Resolve("..\\X"), "/base/../X");
 }
 
 }  // namespace

@@ -111,6 +111,12 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
       };
       setrlimit(RLIMIT_NOFILE, &limit);
     }
+    if (options.max_file_size > 0) {
+      const struct rlimit limit {
+        static_cast<rlim_t>(options.max_file_size), static_cast<rlim_t>(options.max_file_size)
+      };
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (options.user != 0 && geteuid() == 0) {
       if (setgid(options.user) != 0 || setuid(options.user) != 0) _exit(125);
     }
