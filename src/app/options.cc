@@ -20,11 +20,9 @@ struct OptionSpec {
 
 // Adding an option is a field in Options and a row here.
 constexpr OptionSpec kOptions[] = {
-    {'h', "help", &Options::help},
-    {'V', "version", &Options::version},
-    {'q', "quiet", &Options::quiet},
-    {0, "utf8", &Options::utf8},
-    {0, "check", &Options::check},
+    {'h', "help", &Options::help},   {'V', "version", &Options::version},
+    {'q', "quiet", &Options::quiet}, {0, "utf8", &Options::utf8},
+    {0, "check", &Options::check},   {0, "json", &Options::json},
 };
 
 bool SetLong(std::string_view name, Options& options) {
@@ -88,6 +86,8 @@ constexpr std::string_view kUsage =
     "                       per finding on standard output, a count on standard\n"
     "                       error; exit status 0 without errors, 1 with, 2 when\n"
     "                       the check could not be done\n"
+    "  --json               the configuration as one JSON document (UTF-8), to\n"
+    "                       standard output, or to the file TARGET if one is given\n"
     "  --                   end of options: plux -- -odd.txt writes -ODD.TXT\n"
     "\n"
     "Environment:\n"

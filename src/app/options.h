@@ -16,6 +16,7 @@ struct Options {
   bool quiet = false;    // -q, --quiet: no "Working..." notice
   bool utf8 = false;     // --utf8: files as UTF-8 text with LF line ends
   bool check = false;    // --check: the configuration checked, not reported
+  bool json = false;     // --json: the configuration as a JSON document
   // The arguments that are not options, joined with single blanks.
   std::string command_tail;
   // The first argument that is no known option, as given; empty when all were.

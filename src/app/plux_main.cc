@@ -18,6 +18,8 @@
 #include "console/fatal_dialogue.h"
 #include "console/report_target.h"
 #include "console/target_name.h"
+#include "json/json_export.h"
+#include "json/json_target.h"
 #include "platform/dos_names.h"
 #include "platform/fatal_error.h"
 #include "platform/keyboard.h"
@@ -88,26 +90,37 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
   Screen& screen = console.screen();
   std::unique_ptr<ReportTarget> report;
   std::optional<FileDetail> failed_file;
+  std::unique_ptr<JsonTarget> document;  // for --json, instead of the report
   int status = 0;
   try {
     std::optional<FatalError> failure;
     try {
       std::string target_name = TargetNameFromTail(options.command_tail);
-      if (target_name.empty()) target_name = AskForTarget(console);
+      // The document goes to standard output when no target is named.
+      if (target_name.empty() && !options.json) target_name = AskForTarget(console);
       // The console notice is not the report: a file or printer report is
       // made whether or not the console can be written.
-      if (KindOfTarget(target_name) != TargetKind::kScreen) console_output.IgnoreErrors();
+      if (options.json || KindOfTarget(target_name) != TargetKind::kScreen) {
+        console_output.IgnoreErrors();
+      }
       const bool report_on_standard_output =
-          KindOfTarget(target_name) == TargetKind::kStandardOutput;
+          options.json ? JsonTarget::OnStandardOutput(target_name)
+                       : KindOfTarget(target_name) == TargetKind::kStandardOutput;
       if (report_on_standard_output) MoveConsoleToError(screen, console_output);
-      ConsoleNotice(screen, target_name, options.quiet);
+      ConsoleNotice(screen, options.json ? std::string() : target_name, options.quiet);
       if (report_on_standard_output) {
         screen.ResetColours();
         screen.Flush();
       }
-      report = ReportTarget::Open(target_name, console, files, OutputStylesFor(options));
-      RunReport(*report, files);
-      report->Close();
+      if (options.json) {
+        document = JsonTarget::Open(target_name, files);
+        ExportJson(*document, files);
+        document->Close();
+      } else {
+        report = ReportTarget::Open(target_name, console, files, OutputStylesFor(options));
+        RunReport(*report, files);
+        report->Close();
+      }
       screen.Flush();
     } catch (const FatalError& error) {
       failure = error;
@@ -116,6 +129,7 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
     }
     if (failure) {
       console_output.IgnoreErrors();
+      if (document) document->CloseQuietly();
       failed_file = failure->file();
       EndWithFatalError(*failure, console, console_output, report.get());
       status = 1;
@@ -123,6 +137,7 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
   } catch (const Interrupted&) {
     console_output.IgnoreErrors();
     if (report) report->CloseQuietly();
+    if (document) document->CloseQuietly();
     screen.ResetColours();
     screen.Flush();
     throw;

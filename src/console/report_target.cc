@@ -1,10 +1,6 @@
 #include "console/report_target.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "console/screen.h"
 #include "console/target_name.h"
@@ -41,9 +37,7 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
       auto target = ForDescriptor(std::make_unique<FdSink>(files.io(), STDOUT_FILENO, false),
                                   console, file_style);
       // Checked as a file is, but never emptied: the shell opened it.
-      target->file_fd_ = STDOUT_FILENO;
-      target->file_name_ = target_name;
-      target->file_path_ = "standard output";
+      target->file_ = TargetFile::StandardOutput(target_name);
       return target;
     }
     case TargetKind::kUnavailableDevice:
@@ -52,45 +46,21 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
       break;
   }
 
-  const std::string path = files.Resolve(target_name, where);
-  // Not O_TRUNC: the name may turn out to be a configuration file (see Claim).
-  const int fd = files.io().Open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) {
-    RaiseFileFatal(OpenErrorCode(-fd), FileDetail{std::string(target_name), path, -fd, ""}, where);
-  }
-  auto target = ForDescriptor(std::make_unique<FdSink>(files.io(), fd, true), console, file_style);
-  target->file_fd_ = fd;
-  target->file_name_ = target_name;
-  target->file_path_ = path;
-  target->empty_when_claimed_ = true;
+  TargetFile file = TargetFile::Open(target_name, files, where);
+  auto target =
+      ForDescriptor(std::make_unique<FdSink>(files.io(), file.fd(), true), console, file_style);
+  target->file_ = std::move(file);
   return target;
 }
 
 void ReportTarget::Claim(const std::vector<InputFile>& inputs, CallSite where) {
-  if (file_fd_ < 0) return;
-  struct stat info;
-  if (fstat(file_fd_, &info) != 0) {
-    RaiseFileFatal(WriteErrorCode(errno), FileDetail{file_name_, file_path_, errno, ""}, where,
-                   FileOperation::kWrite);
-  }
-  for (const InputFile& input : inputs) {
-    if (input.identity == FileIdentity{info.st_dev, info.st_ino}) {
-      // Nothing is written: the run ends before the first byte, and the
-      // descriptor is closed without a flush.
-      closed_ = true;
-      sink_->CloseQuietly();
-      RaiseFileFatal(ErrorCode::kPathFileAccessError,
-                     FileDetail{file_name_, file_path_, 0,
-                                "is the configuration file " + input.name +
-                                    "; the report is never written over it"},
-                     where);
-    }
-  }
-  if (empty_when_claimed_ && S_ISREG(info.st_mode) && info.st_size != 0 &&
-      ftruncate(file_fd_, 0) != 0) {
-    RaiseFileFatal(WriteErrorCode(errno), FileDetail{file_name_, file_path_, errno, ""}, where,
-                   FileOperation::kWrite);
-  }
+  if (!file_) return;
+  file_->Claim(inputs, where, [this] {
+    // Nothing is written: the run ends before the first byte, and the
+    // descriptor is closed without a flush.
+    closed_ = true;
+    sink_->CloseQuietly();
+  });
 }
 
 std::unique_ptr<ReportTarget> ReportTarget::ForDescriptor(std::unique_ptr<FdSink> sink,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "config/node_address.h"
 #include "console/console.h"
 #include "console/stream_output.h"
+#include "console/target_file.h"
 #include "console/text_output.h"
 #include "platform/dos_names.h"
 #include "platform/fd_sink.h"
@@ -28,12 +30,6 @@ struct OutputStyles {
   bool printer_raw = false;
 };
 
-// A file the report is made from, by the name it is read under.
-struct InputFile {
-  std::string name;
-  FileIdentity identity;
-};
-
 // The report output with its column and the section break.
 class ReportTarget {
  public:
@@ -42,9 +38,9 @@ class ReportTarget {
   // created with mode 0600 if missing; byte streams are written as `styles`
   // say. An existing file is not emptied here but by Claim, once it is known
   // not to be one of the files the report is made from.
-  static std::unique_ptr<ReportTarget> Open(
-      std::string_view target_name, Console& console, const DosFileSystem& files,
-      OutputStyles styles = {}, CallSite where = CallSite::Here());
+  static std::unique_ptr<ReportTarget> Open(std::string_view target_name, Console& console,
+                                            const DosFileSystem& files, OutputStyles styles = {},
+                                            CallSite where = CallSite::Here());
 
   // Called once, before the first write. A file target or standard output
   // that is one of `inputs` (the same file, whatever name or link reaches it)
@@ -92,12 +88,9 @@ class ReportTarget {
   std::unique_ptr<TextOutput> owned_;  // the output, unless it is the console's screen
   TextOutput* out_;
   bool closed_ = false;
-  // For a file target or standard output: its descriptor (the sink's), its
-  // name and path, and whether Claim empties it.
-  int file_fd_ = -1;
-  std::string file_name_;
-  std::string file_path_;
-  bool empty_when_claimed_ = false;
+  // For a file target or standard output: the file Claim checks (its
+  // descriptor is the sink's).
+  std::optional<TargetFile> file_;
 };
 
 }  // namespace plux

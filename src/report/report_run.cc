@@ -14,28 +14,12 @@
 
 namespace plux {
 
-namespace {
-
-// The five files the report is made from, as far as they exist now. A name
-// that cannot be mapped (a drive without a root) reaches no file.
-std::vector<InputFile> InputFiles(std::string_view node1_path, const DosFileSystem& files) {
-  std::vector<InputFile> inputs;
-  for (const std::string& name :
-       {std::string(kSystemFileName), std::string(kEchoAreaFileName), std::string(kLinkFileName),
-        std::string(kUplinkFileName), ConferenceFileName(node1_path)}) {
-    if (const auto identity = files.IdentityOf(name)) inputs.push_back({name, *identity});
-  }
-  return inputs;
-}
-
-}  // namespace
-
 void RunReport(ReportTarget& report, const DosFileSystem& files) {
   // corvane.dat is read whole before the first report byte, so that the
   // report target is known to be none of the input files before it is
   // emptied.
   const SystemRecord system = ReadSystemRecord(files);
-  report.Claim(InputFiles(system.node1_path(), files));
+  report.Claim(ConfigurationInputs(system.node1_path(), files));
   ReportSystemConfiguration(report, system);
   const ConferenceNames names = LoadConferenceNames(system.node1_path(), files);
   ReportEchoSection(report, names, files);

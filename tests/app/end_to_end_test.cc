@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "json/json_export.h"
 #include "platform/cp437.h"
 #include "platform/fd_sink.h"
 #include "report/report_run.h"
@@ -17,6 +18,7 @@
 #include "support/fake_spooler.h"
 #include "support/report_capture.h"
 #include "support/run_plux.h"
+#include "support/string_sink.h"
 #include "support/test_dir.h"
 
 namespace plux {
@@ -59,6 +61,19 @@ const std::string kEmptyReport = [] {
          "Uplink Configuration\r\n";
 }();
 
+// The JSON document of an empty configuration, made in-process; the sample's
+// committed document pins its bytes, this table where they go.
+const std::string kEmptyDocument = [] {
+  TestDir dir;
+  std::filesystem::create_directory(dir / "MWORK");
+  auto sink = std::make_unique<StringSink>();
+  const StringSink& bytes = *sink;
+  JsonTarget target(std::move(sink));
+  ExportJson(target, testing::FilesIn(dir.path()));
+  target.Close();
+  return bytes.bytes();
+}();
+
 RunOptions AsUser(uid_t user) {
   RunOptions options;
   options.user = user;
@@ -94,6 +109,12 @@ TEST(EndToEndTest, CommandLineFileTarget) {
        {"corvane.dat", "echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
     EXPECT_EQ(std::filesystem::file_size(config.dir / created), 0u) << created;
   }
+}
+
+TEST(EndToEndTest, JsonFileIsCreatedForItsOwnerOnly) {
+  ConfigDir config;
+  ASSERT_EQ(RunPlux(config.dir.path(), {"--json", "conf.json"}).exit_code, 0);
+  EXPECT_EQ(ModeOf(config.dir / "CONF.JSON"), 0600u);  // it carries passwords
 }
 
 std::string WithLfLineEnds(std::string text) {
@@ -143,7 +164,6 @@ TEST(EndToEndTest, CommandLines) {
       {{"report.txt", "--version"}, {}, "", 0, "plux 1.0.0\n", "", {}},
       {{"-x"}, {}, "", 2, "", "plux: unknown option '-x'\n" + try_help, {}},
       {{"-qz", "report.txt"}, {}, "", 2, "", "plux: unknown option '-z'\n" + try_help, {}},
-      {{"report.txt", "--json"}, {}, "", 2, "", "plux: unknown option '--json'\n" + try_help, {}},
       // The check: nothing created where every file is missing.
       {{"--check"},
        {},
@@ -227,6 +247,47 @@ TEST(EndToEndTest, CommandLines) {
        "",
        1,
        kEmptyReport.substr(0, kEmptyReport.find("Echo Configuration") + 20),
+       working + "\nPath/File access error in module PLXREP   at address ",
+       {{"corvane.dat", ""}, {"MWORK/MCONF.DAT", ""}, {"echos.dat/x", ""}}},
+      // The JSON document: on standard output unless a file is named, the
+      // configuration files it creates the same as the report's.
+      {{"--json"}, {}, "", 0, kEmptyDocument, working, CreatedConfiguration()},
+      {{"-q", "--json", "-"}, {}, "", 0, kEmptyDocument, "", CreatedConfiguration()},
+      {{"--json", "out.json"},
+       {},
+       "",
+       0,
+       working,
+       "",
+       CreatedConfiguration({{"OUT.JSON", kEmptyDocument}})},
+      {{"--json", "/dev/stdout"},
+       {{"LOG", "old\n"}},
+       "LOG",
+       0,
+       "",
+       working,
+       CreatedConfiguration({{"LOG", "old\n" + kEmptyDocument}})},
+      {{"--json", "nul"}, {}, "", 0, working, "", CreatedConfiguration()},
+      {{"--json", "scrn:"},
+       {},
+       "",
+       1,
+       working + "\nDevice unavailable in module PLXREP   at address ",
+       "",
+       {}},
+      {{"--json", "prn"},
+       {},
+       "",
+       1,
+       working + "\nDevice unavailable in module PLXREP   at address ",
+       "",
+       {}},
+      // Failing midway: the document so far, the message on standard error.
+      {{"--json"},
+       {{"echos.dat/x", ""}},
+       "",
+       1,
+       kEmptyDocument.substr(0, kEmptyDocument.find("\"echo_areas\": [") + 15),
        working + "\nPath/File access error in module PLXREP   at address ",
        {{"corvane.dat", ""}, {"MWORK/MCONF.DAT", ""}, {"echos.dat/x", ""}}},
       // DOS devices this system does not have; SCRN without its colon is a file.
@@ -336,6 +397,7 @@ TEST(EndToEndTest, FailuresEndWithTheirMessageAndStatusOne) {
        "Device unavailable",
        "plux: X:OUT.TXT: drive X: is not mapped (PLUX_DRIVE_X is not set)"},
       {{"/dev/full"}, "", "Disk full", ""},
+      {{"--json", "/dev/full"}, "", "Disk full", ""},
   };
   for (const auto& c : cases) {
     ConfigDir config;

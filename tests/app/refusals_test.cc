@@ -79,6 +79,8 @@ TEST(RefusalsTest, TheReportIsNeverWrittenOverAConfigurationFile) {
         {"hard link", {"hard.txt"}, ""},
         {"typed at the prompt", {}, std::string("F") + f.dos + "\n"},
         {"typed at the prompt in other letters", {}, std::string("F") + f.other + "\n"},
+        {"as the JSON document's file", {"--json", f.other}, ""},
+        {"as the JSON document's file, by a hard link", {"--json", "hard.txt"}, ""},
     };
     for (const auto& run : runs) {
       const std::string context = std::string(f.file) + ", " + run.how;

@@ -1,6 +1,6 @@
 // The sample configuration in examples/: its generator reproduces it, and its
-// report is byte for byte the committed expected report, read line by line
-// when it was made.
+// report and its JSON document are byte for byte the committed expected ones,
+// read line by line when they were made.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +22,8 @@ const std::filesystem::path kExpectedReport =
     std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample-report.txt";
 const std::filesystem::path kExpectedCheck =
     std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample-check.txt";
+const std::filesystem::path kExpectedDocument =
+    std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample.json";
 
 // Every file below `dir`, by relative path, with its bytes.
 std::map<std::string, std::string> Contents(const std::filesystem::path& dir) {
@@ -63,6 +65,20 @@ TEST(SampleTest, CheckMatchesTheExpectedFindingsAndChangesNothing) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.output, ReadFile(kExpectedCheck));
   EXPECT_EQ(result.error, "23 errors, 1 warning\n");
+  EXPECT_EQ(Contents(dir.path()), before);
+}
+
+TEST(SampleTest, JsonDocumentMatchesTheExpectedDocumentAndChangesNothing) {
+  TestDir dir;
+  std::filesystem::copy(kSample, dir.path(), std::filesystem::copy_options::recursive);
+  const auto before = Contents(dir.path());
+  testing::RunOptions options;
+  options.split_error_output = true;
+  options.environment = {{"PLUX_DRIVE_C", ""}};  // drive C: unmapped, whatever the caller's
+  const auto result = testing::RunPlux(dir.path(), {"--json"}, options);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output, ReadFile(kExpectedDocument));
+  EXPECT_EQ(result.error, "\nWorking...\n");
   EXPECT_EQ(Contents(dir.path()), before);
 }
 

@@ -1,0 +1,24 @@
+// The whole configuration as one JSON document, for scripts and migration. It
+// reads what the report reads, in the report's order and through the same
+// decoded model, so it creates the same files and fails at the same points;
+// records are written as they are read, so memory stays flat.
+#pragma once
+
+#include "json/json_target.h"
+#include "platform/dos_names.h"
+
+namespace plux {
+
+// The format name and version the document declares; a change of shape that
+// breaks a reader raises the version.
+inline constexpr std::string_view kJsonFormat = "plux-configuration";
+inline constexpr int kJsonVersion = 1;
+
+// Writes the document to `target` (closing it is the caller's): format and
+// version, system, paths, archivers, conferences, then the echo areas, links
+// and uplinks one record at a time. As for the report, corvane.dat is read
+// before the first byte and the target claimed; configuration files are
+// opened through `files`, one at a time; a failure ends the run midway.
+void ExportJson(JsonTarget& target, const DosFileSystem& files);
+
+}  // namespace plux

@@ -1,0 +1,155 @@
+#include "json/json_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/echo_area.h"
+#include "config/link.h"
+#include "config/system_record.h"
+#include "config/uplink.h"
+#include "platform/fd_sink.h"
+#include "support/config_builder.h"
+#include "support/report_capture.h"
+#include "support/string_sink.h"
+#include "support/test_dir.h"
+
+namespace plux {
+namespace {
+
+using namespace std::string_literals;
+using testing::ConfigBytes;
+using testing::TestDir;
+
+// The document of the configuration files written into `dir` (which gets an
+// MWORK directory), made in memory.
+std::string Document(const TestDir& dir) {
+  std::filesystem::create_directories(dir / "MWORK");
+  auto sink = std::make_unique<StringSink>();
+  const StringSink& bytes = *sink;
+  JsonTarget target(std::move(sink));
+  ExportJson(target, testing::FilesIn(dir.path()));
+  target.Close();
+  return bytes.bytes();
+}
+
+// The rest of the line after the first `"key": `.
+std::string ValueOf(const std::string& document, const std::string& key) {
+  const std::string start = "\"" + key + "\": ";
+  const size_t at = document.find(start);
+  if (at == std::string::npos) return "(no " + key + ")";
+  const size_t from = at + start.size();
+  return document.substr(from, document.find('\n', from) - from);
+}
+
+TEST(JsonExportTest, TextBytesAndTheirJsonForms) {
+  const struct {
+    std::string bytes;
+    std::string json;
+  } cases[] = {
+      {"a\x00z"s, R"("a")"},              // cut at the first NUL
+      {"a\x01z", R"("a\u0001z")"},        // a control: \u00XX
+      {"a\x1bz", R"("a\u001bz")"},        // ESC never reaches a terminal raw
+      {"a\x22z", R"("a\"z")"},            // the quote
+      {"a\x5cz", R"("a\\z")"},            // the backslash
+      {"a\x7fz", R"("a\u007fz")"},        // DEL is escaped too
+      {"a\x80z", "\"a\xc3\x87z\""},       // C cedilla, U+00C7
+      {"a\x9bz", "\"a\xc2\xa2z\""},       // cent sign, U+00A2
+      {"a\xe1z", "\"a\xc3\x9fz\""},       // sharp s, U+00DF
+      {"a\xffz", "\"a\xc2\xa0z\""},       // no-break space, U+00A0
+      {"\t\n\r\b\f", R"("\t\n\r\b\f")"},  // the short escapes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    TestDir dir;
+    ConfigBytes(system_record::kBytesRead)
+        .Text(system_record::kSysopName, c.bytes)
+        .WriteTo(dir / "corvane.dat");
+    EXPECT_EQ(ValueOf(Document(dir), "sysop_name"), c.json + ",");
+  }
+}
+
+TEST(JsonExportTest, PasswordsAreCutAtTheirFirstNul) {
+  TestDir dir;
+  ConfigBytes(link_record::kSize)
+      .Text(link_record::kAreafixPassword, "SECRET\0TAIL"s)
+      .Text(link_record::kPktPassword, std::string(9, 'P'))
+      .WriteTo(dir / "links.dat");
+  const std::string document = Document(dir);
+  EXPECT_EQ(ValueOf(document, "areafix_password"), R"("SECRET",)");
+  EXPECT_EQ(ValueOf(document, "pkt_password"), R"("PPPPPPPPP",)");  // all 9 bytes
+}
+
+TEST(JsonExportTest, CodesOutsideTheirTablesHaveNullNames) {
+  TestDir dir;
+  ConfigBytes(link_record::kSize)
+      .Byte(link_record::kArchiveType, 5)
+      .Byte(link_record::kRoutingFlag, 4)
+      .Text(link_record::kGroupFlags, "\x05\x00\x00\xfc"s)  // bits 26 to 31: no letters
+      .WriteTo(dir / "links.dat");
+  ConfigBytes(uplink_record::kSize).Byte(uplink_record::kGroup, 191).WriteTo(dir / "forward.dat");
+  const std::string document = Document(dir);
+  EXPECT_NE(document.find(R"("archive": {
+        "name": null,
+        "code": 5
+      },)"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find(R"("routing": {
+        "name": null,
+        "code": 4
+      },)"),
+            std::string::npos);
+  EXPECT_NE(document.find(R"("groups": [
+        "A",
+        "C"
+      ])"),
+            std::string::npos);
+  EXPECT_EQ(ValueOf(document, "group"), "null,");  // the uplink's
+}
+
+TEST(JsonExportTest, GroupLettersUpToTheLastByteCode) {
+  const struct {
+    unsigned char group;
+    std::string json;
+  } cases[] = {
+      {0, R"("A",)"},         {26, R"("[",)"}, {62, R"("\u007f",)"},  // code 127
+      {190, "\"\xc2\xa0\","},                                         // code 255
+      {191, "null,"},  // no character: a damaged group byte
+      {255, "null,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    TestDir dir;
+    ConfigBytes(echo_record::kSize).Byte(echo_record::kGroup, c.group).WriteTo(dir / "echos.dat");
+    EXPECT_EQ(ValueOf(Document(dir), "group"), c.json);
+  }
+}
+
+TEST(JsonExportTest, NodesAreTheSetSlotsWithinTheStoredCount) {
+  TestDir dir;
+  ConfigBytes area(echo_record::kSize);
+  area.Word(echo_record::kNodeCount, 3)
+      .Address(echo_record::NodeSlot(0), "2:250/1.0")
+      .Address(echo_record::NodeSlot(2), "-1:-32768/32767.-2")
+      .Address(echo_record::NodeSlot(3), "2:250/4.0");  // beyond the count
+  ConfigBytes(area)
+      .Append(ConfigBytes(echo_record::kSize).Word(echo_record::kNodeCount, -5))
+      .WriteTo(dir / "echos.dat");
+  const std::string document = Document(dir);
+  EXPECT_NE(document.find(R"("nodes": [
+        "2:250/1.0",
+        "-1:-32768/32767.-2"
+      ]
+    },)"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find(R"("record": 2,)"), std::string::npos);
+  EXPECT_NE(document.find(R"("nodes": []
+    })"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace plux
