@@ -10,7 +10,7 @@
 namespace plux {
 namespace {
 
-// Findings are collected into blocks of this size before they are written.
+// Finding lines are written in blocks of this size.
 constexpr size_t kBlockSize = 256 * 1024;
 
 void Write(Io& io, int fd, const std::string& text) {
@@ -23,18 +23,24 @@ void Write(Io& io, int fd, const std::string& text) {
 int RunCheck(const DosFileSystem& files, int out_fd, int err_fd) {
   Io& io = files.io();
   try {
-    std::string block;
-    block.reserve(kBlockSize);
+    // Lines are put straight into one block: a configuration with many
+    // dangling node references has hundreds of thousands of findings.
+    std::string block(kBlockSize, '\0');
+    size_t used = 0;
+    const auto flush = [&] {
+      const int result = WriteAll(io, out_fd, block.data(), used);
+      if (result < 0) RaiseFatal(WriteErrorCode(-result));
+      used = 0;
+    };
     FindingCounts counts;
     CheckConfiguration(files, [&](const Finding& finding) {
       counts.Add(finding);
-      AppendFindingLine(finding, block);
-      if (block.size() >= kBlockSize) {
-        Write(io, out_fd, block);
-        block.clear();
-      }
+      const size_t room = MaxFindingLineLength(finding);
+      if (used + room > block.size()) flush();
+      if (room > block.size()) block.resize(room);
+      used = static_cast<size_t>(PutFindingLine(finding, block.data() + used) - block.data());
     });
-    Write(io, out_fd, block);
+    flush();
     Write(io, err_fd, counts.Summary() + "\n");
     return counts.errors == 0 ? 0 : 1;
   } catch (const FatalError& error) {

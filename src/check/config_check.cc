@@ -500,6 +500,8 @@ class Checker {
     }
     if (!HasGroupLetter(area.group)) BadGroup(kEchoAreaFileName, record, area.group);
     CheckConference(area);
+    node_prefix_.assign(area_label_);
+    node_prefix_ += ": node ";
     for (const NodeAddress& node : area.nodes()) {
       if (IsUnset(node)) continue;  // an empty slot, left out of the list
       CheckAreaNode(area, node);
@@ -536,8 +538,7 @@ class Checker {
 
   void CheckAreaNode(const EchoArea& area, const NodeAddress& node) {
     const uint64_t key = AddressKey(node);
-    AreaMessage();
-    message_ += "node ";
+    message_.assign(node_prefix_);
     AppendAddress(node, message_);
     if (area_addresses_.SeenBefore(key, area.record)) {
       message_ += " is listed more than once";
@@ -687,6 +688,7 @@ class Checker {
 
   std::unordered_map<std::string, uint64_t> echo_names_;  // upper-cased name: first record
   std::string area_label_;                                // "area NAME"
+  std::string node_prefix_;                               // "area NAME: node "
   AreaAddresses area_addresses_;
 };
 

@@ -30,27 +30,40 @@ std::string Counted(uint64_t count, std::string_view noun) {
   return text;
 }
 
+// ": error: " or ": warning: ", the text between the record and the message.
+constexpr std::string_view SeverityPart(Severity severity) {
+  return severity == Severity::kError ? ": error: " : ": warning: ";
+}
+
+inline char* Put(std::string_view text, char* out) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+constexpr size_t kMaxRecordDigits = 20;  // of a 64-bit number
+
 }  // namespace
 
+size_t MaxFindingLineLength(const Finding& finding) {
+  return finding.file.size() + 1 + kMaxRecordDigits + SeverityPart(Severity::kWarning).size() +
+         finding.message.size() + 2 + finding.check_name().size() + 2;
+}
+
+char* PutFindingLine(const Finding& finding, char* out) {
+  out = Put(finding.file, out);
+  *out++ = ':';
+  out = std::to_chars(out, out + kMaxRecordDigits, finding.record).ptr;
+  out = Put(SeverityPart(finding.severity()), out);
+  out = Put(finding.message, out);
+  out = Put(" [", out);
+  out = Put(finding.check_name(), out);
+  return Put("]\n", out);
+}
+
 void AppendFindingLine(const Finding& finding, std::string& out) {
-  // One resize and plain copies: a configuration with many dangling node
-  // references has hundreds of thousands of findings.
-  char record[24];
-  const size_t record_length = static_cast<size_t>(
-      std::to_chars(record, record + sizeof record, finding.record).ptr - record);
-  const std::string_view severity = SeverityName(finding.severity());
-  const std::string_view name = finding.check_name();
-  const std::string_view pieces[] = {finding.file, ":",  {record, record_length}, ": ",
-                                     severity,     ": ", finding.message,         " [",
-                                     name,         "]\n"};
-  size_t length = 0;
-  for (const std::string_view piece : pieces) length += piece.size();
-  size_t at = out.size();
-  out.resize(at + length);
-  for (const std::string_view piece : pieces) {
-    std::memcpy(out.data() + at, piece.data(), piece.size());
-    at += piece.size();
-  }
+  const size_t start = out.size();
+  out.resize(start + MaxFindingLineLength(finding));
+  out.resize(static_cast<size_t>(PutFindingLine(finding, out.data() + start) - out.data()));
 }
 
 std::string FindingCounts::Summary() const {

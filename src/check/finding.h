@@ -134,6 +134,13 @@ constexpr std::string_view SeverityName(Severity severity) {
 // Appends "file:record: severity: message [name]" and a line end to `out`.
 void AppendFindingLine(const Finding& finding, std::string& out);
 
+// The most bytes the finding's line can take, its line end included.
+size_t MaxFindingLineLength(const Finding& finding);
+
+// Writes the finding's line at `out`, which has room for
+// MaxFindingLineLength bytes; returns the end of the line.
+char* PutFindingLine(const Finding& finding, char* out);
+
 // Counts of findings, and the summary line "3 errors, 1 warning".
 struct FindingCounts {
   uint64_t errors = 0;
