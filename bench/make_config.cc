@@ -3,13 +3,22 @@
 // with 100 set node slots each, 5000 links and 2000 uplinks; smaller scales
 // shrink the areas, links and uplinks in proportion.
 //
-//   plux_make_config [--scale S] [--seed N] DIR
+// With --linked the configuration is also consistent across its files: every
+// area's nodes and every uplink are addresses of links.dat, each node listed
+// once in an area, and every link grants all groups and has both passwords,
+// so that plux --check finds almost nothing. All other bytes are the same as
+// without it.
+//
+//   plux_make_config [--scale S] [--seed N] [--linked] DIR
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "config/codes.h"
 #include "config/conference_names.h"
@@ -60,24 +69,50 @@ int main(int argc, char** argv) {
   double scale = 1.0;
   unsigned seed = 1;
   std::filesystem::path dir;
+  bool linked = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--scale" && i + 1 < argc) {
       scale = std::atof(argv[++i]);
     } else if (arg == "--seed" && i + 1 < argc) {
       seed = static_cast<unsigned>(std::atoi(argv[++i]));
+    } else if (arg == "--linked") {
+      linked = true;
     } else {
       dir = arg;
     }
   }
   if (dir.empty() || scale <= 0 || scale > 1) {
-    std::cerr << "usage: plux_make_config [--scale S (0 < S <= 1)] [--seed N] DIR\n";
+    std::cerr << "usage: plux_make_config [--scale S (0 < S <= 1)] [--seed N] [--linked] DIR\n";
     return 2;
   }
   const auto scaled = [scale](int count) {
     return std::max(1, static_cast<int>(std::lround(count * scale)));
   };
   Generator gen{std::mt19937(seed)};
+  // The links' addresses for --linked, from a generator of their own, so that
+  // every other byte comes out as without --linked.
+  Generator link_gen{std::mt19937(seed + 1)};
+  std::vector<std::string> link_addresses;
+  if (linked) {
+    std::set<std::string> distinct;
+    while (distinct.size() < static_cast<size_t>(scaled(5000))) {
+      const std::string address = link_gen.Address();
+      if (distinct.insert(address).second) link_addresses.push_back(address);
+    }
+  }
+  // `count` different link addresses, in random order.
+  const auto pick_links = [&](size_t count) {
+    std::vector<size_t> order(link_addresses.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    count = std::min(count, order.size());
+    for (size_t i = 0; i < count; ++i) {
+      std::swap(order[i], order[static_cast<size_t>(link_gen.Between(
+                              static_cast<int>(i), static_cast<int>(order.size() - 1)))]);
+    }
+    order.resize(count);
+    return order;
+  };
   std::filesystem::create_directories(dir / "MWORK");
 
   using namespace plux;
@@ -101,14 +136,20 @@ int main(int argc, char** argv) {
   ConfigBytes echos;
   for (int n = 0; n < scaled(5000); ++n) {
     ConfigBytes record(echo_record::kSize);
+    const std::vector<size_t> nodes = pick_links(echo_record::kSlotCount);
     record.Word(echo_record::kConference, gen.Between(1, 9999))
-        .Word(echo_record::kNodeCount, 100)
+        .Word(echo_record::kNodeCount, linked ? static_cast<int>(nodes.size()) : 100)
         .Byte(echo_record::kGroup, static_cast<unsigned char>(gen.Between(0, 25)))
         .Text(echo_record::kEchoName, gen.Word(6, 40))
         .Text(echo_record::kOriginLine, gen.Sentence(81))
         .Address(echo_record::kSeenBy, gen.Address());
     for (size_t k = 0; k < echo_record::kSlotCount; ++k) {
-      record.Address(echo_record::NodeSlot(k), gen.Address());
+      const std::string address = gen.Address();
+      if (!linked) {
+        record.Address(echo_record::NodeSlot(k), address);
+      } else if (k < nodes.size()) {
+        record.Address(echo_record::NodeSlot(k), link_addresses[nodes[k]]);
+      }
     }
     echos.Append(record);
   }
@@ -117,21 +158,29 @@ int main(int argc, char** argv) {
   ConfigBytes links;
   for (int n = 0; n < scaled(5000); ++n) {
     ConfigBytes record(link_record::kSize);
-    record.Address(link_record::kNodeAddress, gen.Address())
+    const std::string address = gen.Address();
+    const std::string areafix = gen.Word(4, 20);
+    const std::string pkt = gen.Word(0, 8);
+    record.Address(link_record::kNodeAddress, linked ? link_addresses[n] : address)
         .Address(link_record::kOriginAddress, "2:250/123.0")
-        .Text(link_record::kAreafixPassword, gen.Word(4, 20))
-        .Text(link_record::kPktPassword, gen.Word(0, 8))
+        .Text(link_record::kAreafixPassword, areafix)
+        .Text(link_record::kPktPassword, linked && pkt.empty() ? "PKT" : pkt)
         .Word(link_record::kGroupFlags.offset, gen.Between(0, 65535))
         .Byte(link_record::kArchiveType, static_cast<unsigned char>(gen.Between(0, 4)))
         .Byte(link_record::kRoutingFlag, static_cast<unsigned char>(gen.Between(0, 3)));
+    if (linked) record.Text(link_record::kGroupFlags, std::string("\xFF\xFF\xFF\x03", 4));
     links.Append(record);
   }
   links.WriteTo(dir / "links.dat");
 
   ConfigBytes uplinks;
+  const std::vector<size_t> uplinked = pick_links(static_cast<size_t>(scaled(2000)));
   for (int n = 0; n < scaled(2000); ++n) {
     ConfigBytes record(uplink_record::kSize);
-    record.Address(uplink_record::kUplinkAddress, gen.Address())
+    const std::string address = gen.Address();
+    record
+        .Address(uplink_record::kUplinkAddress,
+                 linked ? link_addresses[uplinked[static_cast<size_t>(n)]] : address)
         .Address(uplink_record::kOriginAddress, "2:250/123.0")
         .Text(uplink_record::kEchoList, "C:\\CORVANE\\" + gen.Word(3, 8) + ".NA")
         .Text(uplink_record::kAreafixPassword, gen.Word(4, 20))

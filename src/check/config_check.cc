@@ -537,24 +537,28 @@ class Checker {
   }
 
   void CheckAreaNode(const EchoArea& area, const NodeAddress& node) {
+    // Most nodes are fine: the message is made only for a finding.
+    const auto node_message = [&](std::string_view what) {
+      message_.assign(node_prefix_);
+      AppendAddress(node, message_);
+      message_ += what;
+    };
     const uint64_t key = AddressKey(node);
-    message_.assign(node_prefix_);
-    AppendAddress(node, message_);
     if (area_addresses_.SeenBefore(key, area.record)) {
-      message_ += " is listed more than once";
+      node_message(" is listed more than once");
       Emit(kEchoAreaFileName, area.record, Check::kDuplicateNode);
       return;
     }
     if (!links_known_) return;
     const KnownLink* link = links_.Find(key);
     if (link == nullptr) {
-      message_ += " has no record in links.dat";
+      node_message(" has no record in links.dat");
       Emit(kEchoAreaFileName, area.record, Check::kUnknownNode);
       return;
     }
     if (!HasGroupLetter(area.group)) return;  // reported as a bad group
     if (area.group < kGroupFlagCount && HasGroupFlag(link->group_flags, area.group)) return;
-    message_ += " has no access to the area's group ";
+    node_message(" has no access to the area's group ");
     message_ += Cp437Glyph(static_cast<unsigned char>(GroupLetterCode(area.group)));
     message_ += " (links.dat record ";
     AppendNumber(static_cast<int64_t>(link->record), message_);
