@@ -5,7 +5,6 @@
 
 #include "platform/byte_scan.h"
 #include "platform/cp437.h"
-#include "platform/signals.h"
 
 namespace plux {
 
@@ -57,24 +56,6 @@ void StreamOutput::WriteUtf8(std::string_view text) {
       out_.Append(Cp437Glyph(byte));
     }
   }
-}
-
-void StreamOutput::EndLine() {
-  // The line end is the stream's own, never a configuration byte: it is not
-  // encoded as a glyph.
-  char* end = Reserve(2);
-  if (style_.crlf) {
-    end[0] = '\r';
-    end[1] = '\n';
-    out_.Commit(2);
-  } else {
-    end[0] = '\n';
-    out_.Commit(1);
-  }
-  counted_ = out_.size();
-  counted_column_ = 0;
-  // A long report to a file writes without ever waiting; look for Ctrl-C here.
-  ThrowIfStopRequested();
 }
 
 void StreamOutput::TabTo(int column) {

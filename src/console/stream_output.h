@@ -9,6 +9,7 @@
 
 #include "console/text_output.h"
 #include "platform/fd_sink.h"
+#include "platform/signals.h"
 
 namespace plux {
 
@@ -61,7 +62,19 @@ class StreamOutput final : public TextOutput {
     }
     return length;
   }
-  void EndLine() override;
+  void EndLine() override {
+    // The line end is the stream's own, never a configuration byte: it is
+    // not encoded as a glyph.
+    char* end = Reserve(2);
+    end[0] = style_.crlf ? '\r' : '\n';
+    end[1] = '\n';
+    out_.Commit(style_.crlf ? 2 : 1);
+    counted_ = out_.size();
+    counted_column_ = 0;
+    // A long report to a file writes without ever waiting; look for Ctrl-C
+    // here.
+    ThrowIfStopRequested();
+  }
   void TabTo(int column) override;
   void Flush() override;
 
