@@ -34,7 +34,7 @@ TargetFile TargetFile::Open(std::string_view target_name, const DosFileSystem& f
 }
 
 TargetFile TargetFile::StandardOutput(std::string_view target_name) {
-  return TargetFile(STDOUT_FILENO, std::string(target_name), "standard output", false);
+  return TargetFile(STDOUT_FILENO, std::string(target_name), "/dev/stdout", false);
 }
 
 void TargetFile::Claim(const std::vector<InputFile>& inputs, CallSite where,

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace plux {
 namespace {
@@ -70,13 +71,10 @@ std::string FileDetail::DiagnosticLine() const {
   std::string line = "plux: " + name;
   if (!path.empty()) {
     // A relative path is shown from the root, as a sysop would look for it.
-    std::string shown = path;
+    std::filesystem::path shown(path);
     char cwd[4096];
-    if (shown[0] != '/' && getcwd(cwd, sizeof cwd) != nullptr) {
-      if (shown.rfind("./", 0) == 0) shown.erase(0, 2);
-      shown = std::string(cwd) + (std::string_view(cwd) == "/" ? "" : "/") + shown;
-    }
-    line += " (" + shown + ")";
+    if (shown.is_relative() && getcwd(cwd, sizeof cwd) != nullptr) shown = cwd / shown;
+    line += " (" + shown.lexically_normal().string() + ")";
   }
   line += ": ";
   line += error_number != 0 ? std::string(std::strerror(error_number)) : reason;

@@ -71,20 +71,25 @@ TEST(RefusalsTest, TheReportIsNeverWrittenOverAConfigurationFile) {
       std::string how;
       std::vector<std::string> args;
       std::string input;
+      std::string standard_output;  // appended to this file, when not empty
     } runs[] = {
-        {"exact name", {f.dos}, ""},
-        {"other letter case", {f.other}, ""},
-        {"absolute path", {file.string()}, ""},
-        {"symbolic link", {"soft.txt"}, ""},
-        {"hard link", {"hard.txt"}, ""},
-        {"typed at the prompt", {}, std::string("F") + f.dos + "\n"},
-        {"typed at the prompt in other letters", {}, std::string("F") + f.other + "\n"},
-        {"as the JSON document's file", {"--json", f.other}, ""},
-        {"as the JSON document's file, by a hard link", {"--json", "hard.txt"}, ""},
+        {"exact name", {f.dos}, "", ""},
+        {"other letter case", {f.other}, "", ""},
+        {"absolute path", {file.string()}, "", ""},
+        {"symbolic link", {"soft.txt"}, "", ""},
+        {"hard link", {"hard.txt"}, "", ""},
+        {"typed at the prompt", {}, std::string("F") + f.dos + "\n", ""},
+        {"typed at the prompt in other letters", {}, std::string("F") + f.other + "\n", ""},
+        {"standard output appended to it", {"-"}, "", f.file},
+        {"as the JSON document's file", {"--json", f.other}, "", ""},
+        {"as the JSON document's file, by a hard link", {"--json", "hard.txt"}, "", ""},
     };
     for (const auto& run : runs) {
       const std::string context = std::string(f.file) + ", " + run.how;
-      const auto result = RunPlux(config.dir.path(), run.args, run.input);
+      testing::RunOptions options;
+      options.input = run.input;
+      options.append_output_to = run.standard_output;
+      const auto result = RunPlux(config.dir.path(), run.args, options);
       EXPECT_EQ(result.exit_code, 1) << context << result.output;
       EXPECT_NE(result.output.find("\nPath/File access error in module PLXREP"), std::string::npos)
           << context << result.output;
