@@ -9,6 +9,7 @@
 
 #include "platform/fatal_error.h"
 #include "platform/posix_io.h"
+#include "platform/signals.h"
 
 namespace plux {
 
@@ -63,6 +64,9 @@ void ConfigFile::Close() {
 }
 
 void ConfigFile::FillWindow(uint64_t offset) {
+  // A run that writes nowhere it could wait (NUL, a fast file) still meets a
+  // stop signal here, once per window.
+  ThrowIfStopRequested();
   window_start_ = offset;
   window_length_ = 0;
   while (window_length_ < kWindowSize && window_start_ + window_length_ < length_) {

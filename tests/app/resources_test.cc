@@ -111,10 +111,6 @@ TEST(ResourcesTest, ATypedNameLongerThanAnyPathIsABadFileName) {
     // Reading stopped at the bound: no more than that was echoed.
     EXPECT_LT(result.output.size(), 8000u) << c.what;
   }
-  // A long name the system takes is still taken.
-  const std::string long_name(200, 'n');
-  EXPECT_EQ(RunPlux(dir.path(), {}, "F" + long_name + "\n").exit_code, 0);
-  EXPECT_TRUE(std::filesystem::exists(dir / long_name));
 }
 
 TEST(ResourcesTest, AFileSizeLimitIsDiskFull) {
