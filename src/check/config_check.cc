@@ -186,6 +186,8 @@ class LinkTable {
   size_t count_ = 0;
 };
 
+// One run of the check: the files in the order of their findings, and what
+// a later file is checked against (own addresses, conference names, links).
 class Checker {
  public:
   Checker(const DosFileSystem& files, const std::function<void(const Finding&)>& sink)
