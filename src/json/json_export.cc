@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "check/config_check.h"
+#include "check/finding.h"
 #include "config/codes.h"
 #include "config/conference_names.h"
 #include "config/config_file.h"
@@ -197,6 +199,22 @@ void UplinkObject(JsonWriter& json, const Uplink& uplink) {
   json.EndObject();
 }
 
+// A finding of the configuration check; its texts are UTF-8 already.
+void Problem(JsonWriter& json, const Finding& finding) {
+  json.BeginObject();
+  json.Key("file");
+  json.Utf8String(finding.file);
+  json.Key("record");
+  json.Number(static_cast<int64_t>(finding.record));
+  json.Key("severity");
+  json.Utf8String(SeverityName(finding.severity()));
+  json.Key("check");
+  json.Utf8String(finding.check_name());
+  json.Key("message");
+  json.Utf8String(finding.message);
+  json.EndObject();
+}
+
 // One array member from the records of `file_name`, each written as it is
 // visited; the file is closed before the next one opens, as in the report.
 template <typename ForEach, typename Write>
@@ -240,6 +258,13 @@ void ExportJson(JsonTarget& target, const DosFileSystem& files) {
       json, "uplinks", kUplinkFileName, files,
       [](ConfigFile& file, auto write) { ForEachUplink(file, write); },
       [&](const Uplink& uplink) { UplinkObject(json, uplink); });
+
+  // What the check says of the configuration as the run leaves it (with any
+  // file the run created), in the check's own order.
+  json.Key("problems");
+  json.BeginArray();
+  CheckConfiguration(files, [&](const Finding& finding) { Problem(json, finding); });
+  json.EndArray();
 
   json.EndObject();
   json.EndDocument();

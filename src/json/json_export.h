@@ -16,7 +16,8 @@ inline constexpr int kJsonVersion = 1;
 
 // Writes the document to `target` (closing it is the caller's): format and
 // version, system, paths, archivers, conferences, then the echo areas, links
-// and uplinks one record at a time. As for the report, corvane.dat is read
+// and uplinks one record at a time, and last the problems the configuration
+// check finds. As for the report, corvane.dat is read
 // before the first byte and the target claimed; configuration files are
 // opened through `files`, one at a time; a failure ends the run midway.
 void ExportJson(JsonTarget& target, const DosFileSystem& files);

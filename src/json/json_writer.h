@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "config/node_address.h"
@@ -19,6 +21,10 @@ namespace plux {
 // written whole; cutting it at a NUL is the caller's choice.
 void AppendJsonString(BufferedWriter& out, std::string_view text);
 
+// The same for `text` that is UTF-8 already (the program's own messages):
+// bytes from 128 are copied as they are, the rest escaped as above.
+void AppendJsonUtf8String(BufferedWriter& out, std::string_view text);
+
 // Writes one document: objects, arrays and scalar values, each on a line of
 // its own. Members and elements are separated and indented by the writer;
 // the caller keeps the nesting balanced.
@@ -31,12 +37,26 @@ class JsonWriter {
   void BeginArray() { Open('['); }
   void EndArray() { Close(']'); }
 
-  // The name of the next member of the current object; `key` is ASCII.
-  void Key(std::string_view key);
+  // The name of the next member of the current object: printable ASCII other
+  // than the quote and the backslash, written as it is.
+  void Key(std::string_view key) {
+    char* at = StartValue(key.size() + 4);
+    *at++ = '"';
+    std::memcpy(at, key.data(), key.size());
+    at += key.size();
+    std::memcpy(at, "\": ", 3);
+    Finish(at + 3);
+    after_key_ = true;
+  }
 
-  void String(std::string_view cp437_text);
+  void String(std::string_view cp437_text) { Text(cp437_text, true); }
+  void Utf8String(std::string_view utf8_text) { Text(utf8_text, false); }
   void Number(int64_t value);
-  void Null();
+  void Null() {
+    char* at = StartValue(4);
+    std::memcpy(at, "null", 4);
+    Finish(at + 4);
+  }
   void Address(const NodeAddress& address);
 
   // Ends the document with its one line end.
@@ -45,12 +65,48 @@ class JsonWriter {
   static constexpr int kMaxDepth = 8;
 
  private:
-  // Starts a value: the separator and the indentation it needs, unless it
-  // follows its key.
-  void BeforeValue();
-  void Open(char bracket);
-  void Close(char bracket);
-  void NewLine();
+  // Makes room for a value of up to `size` bytes and writes what goes before
+  // it: nothing after its key, else the separator from the value before and
+  // a new line indented to the depth. Returns where the value goes.
+  char* StartValue(size_t size) {
+    if (out_.free_size() < size + 2 + 2 * kMaxDepth) out_.Flush();
+    char* at = out_.free_space();
+    if (after_key_) {
+      after_key_ = false;
+      return at;
+    }
+    if (depth_ == 0) return at;
+    if (has_members_[depth_]) *at++ = ',';
+    has_members_[depth_] = true;
+    return NewLine(at);
+  }
+  // The value written up to `end` is part of the output.
+  void Finish(char* end) { out_.Commit(static_cast<size_t>(end - out_.free_space())); }
+  // A line end and the indentation of the current depth at `at`.
+  char* NewLine(char* at) const {
+    *at++ = '\n';
+    std::memset(at, ' ', 2 * static_cast<size_t>(depth_));
+    return at + 2 * depth_;
+  }
+  void Text(std::string_view text, bool cp437);
+  void Open(char bracket) {
+    char* at = StartValue(1);
+    // The exporter's nesting is fixed and shallow; deeper is a program error.
+    if (depth_ == kMaxDepth) std::abort();
+    *at++ = bracket;
+    Finish(at);
+    ++depth_;
+    has_members_[depth_] = false;
+  }
+  void Close(char bracket) {
+    const bool had_members = has_members_[depth_];
+    --depth_;
+    if (out_.free_size() < 2 + 2 * kMaxDepth) out_.Flush();
+    char* at = out_.free_space();
+    if (had_members) at = NewLine(at);
+    *at++ = bracket;
+    Finish(at);
+  }
 
   BufferedWriter& out_;
   int depth_ = 0;

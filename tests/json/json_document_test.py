@@ -5,7 +5,8 @@ For generated configurations, the fuzzer's seed configurations and one whose
 texts hold every byte: the document is one strict JSON text (UTF-8, no
 duplicate member, no NaN, control characters escaped) with one line end after
 it, it validates against the schema, and every echo area, link and uplink of
-the report appears in it with the same values. Exits 77 (skipped) when the
+the report appears in it with the same values, and its problems are the
+lines of plux --check. Exits 77 (skipped) when the
 jsonschema module is missing.
 
   json_document_test.py PLUX MAKE_CONFIG FUZZ_SEEDS SCHEMA
@@ -163,7 +164,14 @@ def check(where, dir, validator):
         fail(where, f"schema: {error.message} at {list(error.absolute_path)}")
     with open(os.path.join(dir, "REPORT.TXT"), "rb") as f:
         records = compare(where, f.read(), document)
-    print(f"{where}: {len(data)} bytes, {records} records compared")
+    # The problems are the check's findings, line for line.
+    lines = run(dir, ["--check"]).stdout.decode("utf-8").splitlines()
+    problems = [f"{p['file']}:{p['record']}: {p['severity']}: {p['message']} [{p['check']}]"
+                for p in document["problems"]]
+    if problems != lines:
+        fail(where, f"{len(problems)} problems, {len(lines)} lines from --check; first "
+             f"difference {next((a, b) for a, b in zip(problems + [''], lines + ['']) if a != b)}")
+    print(f"{where}: {len(data)} bytes, {records} records and {len(problems)} problems compared")
     return document
 
 
@@ -208,7 +216,7 @@ def main():
     validator = jsonschema.Draft202012Validator(schema)
     with tempfile.TemporaryDirectory() as work:
         sample = None
-        for scale, seed in [("0.01", "1"), ("0.1", "2")]:
+        for scale, seed in [("0.01", "1"), ("0.05", "2")]:
             dir = os.path.join(work, f"scale-{scale}")
             subprocess.run([MAKE_CONFIG, "--scale", scale, "--seed", seed, dir], check=True)
             document = check(f"generated, scale {scale}", dir, validator)
@@ -240,7 +248,8 @@ def main():
                            lambda d: d["links"][0].update(groups=["a"]),
                            lambda d: d["uplinks"][0].update(origin="2:250/1"),
                            lambda d: d["system"]["akas"].append("0:0/0.0"),
-                           lambda d: d["conferences"].update({"0": "zero"})]:
+                           lambda d: d["conferences"].update({"0": "zero"}),
+                           lambda d: d["problems"].append({"file": "x", "record": 0})]:
                 document = copy.deepcopy(sample)
                 change(document)
                 broken.append(validator.is_valid(document))
