@@ -1,0 +1,84 @@
+#include "json/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fd_sink.h"
+#include "support/string_sink.h"
+
+namespace plux {
+namespace {
+
+std::string JsonOf(std::string_view text, bool cp437) {
+  StringSink sink;
+  BufferedWriter out(sink);
+  if (cp437) {
+    AppendJsonString(out, text);
+  } else {
+    AppendJsonUtf8String(out, text);
+  }
+  out.Flush();
+  return sink.bytes();
+}
+
+// Plain text is copied eight bytes at a time: a byte that needs more must be
+// seen in every position of a word, and in the tail after the last word.
+TEST(JsonWriterTest, EveryByteThatNeedsWorkIsSeenInEveryPosition) {
+  const struct {
+    char byte;
+    std::string cp437;  // its JSON form from code page 437
+    std::string utf8;   // its JSON form in a UTF-8 text
+  } cases[] = {
+      {'\x01', "\\u0001", "\\u0001"}, {'\x1f', "\\u001f", "\\u001f"},
+      {'"', "\\\"", "\\\""},          {'\\', "\\\\", "\\\\"},
+      {'\x7f', "\\u007f", "\\u007f"}, {'\x80', "\xc3\x87", "\x80"},
+      {'\xff', "\xc2\xa0", "\xff"},   {' ', " ", " "},
+  };
+  for (const auto& c : cases) {
+    for (size_t at = 0; at < 19; ++at) {
+      std::string text(19, 'x');
+      text[at] = c.byte;
+      const std::string before(at, 'x');
+      const std::string after(18 - at, 'x');
+      EXPECT_EQ(JsonOf(text, true), "\"" + before + c.cp437 + after + "\"") << c.cp437 << at;
+      EXPECT_EQ(JsonOf(text, false), "\"" + before + c.utf8 + after + "\"") << c.utf8 << at;
+    }
+  }
+}
+
+TEST(JsonWriterTest, LongTextGoesInPiecesWithOneQuotePair) {
+  std::string text(BufferedWriter::kBlockSize, 'y');
+  text[100] = '\x1b';
+  text.back() = '\xe1';
+  const std::string json = JsonOf(text, true);
+  EXPECT_EQ(json, "\"" + std::string(100, 'y') + "\\u001b" +
+                      std::string(BufferedWriter::kBlockSize - 102, 'y') + "\xc3\x9f\"");
+}
+
+TEST(JsonWriterTest, SeparatorsAndIndentation) {
+  StringSink sink;
+  BufferedWriter out(sink);
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Key("empty");
+  json.BeginArray();
+  json.EndArray();
+  json.Key("list");
+  json.BeginArray();
+  json.Number(-32768);
+  json.Null();
+  json.Address(NodeAddress{-1, 2, 3, -4});
+  json.BeginObject();
+  json.EndObject();
+  json.EndArray();
+  json.EndObject();
+  json.EndDocument();
+  out.Flush();
+  EXPECT_EQ(sink.bytes(),
+            "{\n  \"empty\": [],\n  \"list\": [\n    -32768,\n    null,\n    \"-1:2/3.-4\",\n"
+            "    {}\n  ]\n}\n");
+}
+
+}  // namespace
+}  // namespace plux
