@@ -13,12 +13,12 @@ std::string_view TableEntry(std::string_view table, size_t width, unsigned char 
 
 }  // namespace
 
-std::string GroupLetters(uint32_t flags) {
-  std::string letters(kGroupFlagCount, ' ');
+GroupLetterText GroupLetters(uint32_t flags) {
+  GroupLetterText text;
   for (int m = 0; m < kGroupFlagCount; ++m) {
-    letters[static_cast<size_t>(m)] = static_cast<char>((HasGroupFlag(flags, m) ? 'A' : 'a') + m);
+    text.letters[m] = static_cast<char>((HasGroupFlag(flags, m) ? 'A' : 'a') + m);
   }
-  return letters;
+  return text;
 }
 
 std::string_view ArchiveTypeName(unsigned char code) {

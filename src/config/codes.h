@@ -26,7 +26,11 @@ inline constexpr int kGroupFlagCount = 26;
 constexpr bool HasGroupFlag(uint32_t flags, int letter) { return (flags >> letter & 1u) != 0; }
 
 // 26 letters A to Z, upper case where the flags grant the group.
-std::string GroupLetters(uint32_t flags);
+struct GroupLetterText {
+  char letters[kGroupFlagCount];
+  std::string_view view() const { return {letters, kGroupFlagCount}; }
+};
+GroupLetterText GroupLetters(uint32_t flags);
 
 // The archive type's name ("ZIP", "ARJ", "LHA", "ARC", "PAK"), empty from 5 on.
 std::string_view ArchiveTypeName(unsigned char code);

@@ -5,11 +5,13 @@
 #include <initializer_list>
 
 namespace plux {
+namespace signal_state {
+volatile std::sig_atomic_t stop_signal = 0;
+}  // namespace signal_state
+
 namespace {
 
-volatile std::sig_atomic_t g_stop_signal = 0;
-
-extern "C" void NoteStopSignal(int signal_number) { g_stop_signal = signal_number; }
+extern "C" void NoteStopSignal(int signal_number) { signal_state::stop_signal = signal_number; }
 
 }  // namespace
 
@@ -23,12 +25,6 @@ void InstallSignalHandlers() {
   }
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-}
-
-int PendingStopSignal() { return g_stop_signal; }
-
-void ThrowIfStopRequested() {
-  if (g_stop_signal != 0) throw Interrupted{g_stop_signal};
 }
 
 void DieOfSignal(int signal_number) {

@@ -5,6 +5,8 @@
 // lost reader is an error, and SIGXFSZ so that a file size limit is "Disk full".
 #pragma once
 
+#include <csignal>
+
 namespace plux {
 
 // Thrown when a stop signal has arrived; caught only by the entry point.
@@ -16,11 +18,21 @@ struct Interrupted {
 // ignores SIGPIPE and SIGXFSZ.
 void InstallSignalHandlers();
 
-// The stop signal that has arrived, or 0.
-int PendingStopSignal();
+namespace signal_state {
+// Set by the handler; read through the two functions below.
+extern volatile std::sig_atomic_t stop_signal;
+}  // namespace signal_state
 
-// Throws Interrupted when a stop signal has arrived.
-void ThrowIfStopRequested();
+// The stop signal that has arrived, or 0.
+inline int PendingStopSignal() { return signal_state::stop_signal; }
+
+// Throws Interrupted when a stop signal has arrived. Inline: the byte stream
+// asks at every line end.
+inline void ThrowIfStopRequested() {
+  if (const int signal_number = signal_state::stop_signal; signal_number != 0) {
+    throw Interrupted{signal_number};
+  }
+}
 
 // Restores the default action of the signal and raises it again.
 [[noreturn]] void DieOfSignal(int signal_number);

@@ -17,7 +17,7 @@ void WriteLink(ReportTarget& report, const Link& link) {
   WriteLabelled(report, "Archive Type........: ", ArchiveTypeName(link.archive_type));
   WriteLabelled(report, "Origin Address......: ", FormatAddress(link.origin));
   WriteLabelled(report, "Routing Flag........: ", RoutingFlagName(link.routing_flag));
-  WriteLabelled(report, "Group Security......: ", GroupLetters(link.group_flags));
+  WriteLabelled(report, "Group Security......: ", GroupLetters(link.group_flags).view());
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST(NodeSectionTest, GroupLettersFromTheFourFlagBytes) {
   for (const auto& c : cases) {
     const ConfigBytes record =
         ConfigBytes(link_record::kSize).Text(link_record::kGroupFlags, c.bytes);
-    EXPECT_EQ(GroupLetters(DecodeLink(1, record.bytes()).group_flags), c.letters);
+    EXPECT_EQ(GroupLetters(DecodeLink(1, record.bytes()).group_flags).view(), c.letters);
   }
 }
 
