@@ -25,6 +25,9 @@ void InstallSignalHandlers() {
   }
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  // An ignored SIGCHLD survives exec; it would make the kernel reap the
+  // spooler itself, and its exit status would be lost.
+  std::signal(SIGCHLD, SIG_DFL);
 }
 
 void DieOfSignal(int signal_number) {

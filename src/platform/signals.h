@@ -14,8 +14,9 @@ struct Interrupted {
   int signal_number;
 };
 
-// Installs the handlers (without SA_RESTART, so blocking calls return) and
-// ignores SIGPIPE and SIGXFSZ.
+// Installs the handlers (without SA_RESTART, so blocking calls return),
+// ignores SIGPIPE and SIGXFSZ, and gives SIGCHLD its default action back, so
+// that the spooler's exit status can be waited for.
 void InstallSignalHandlers();
 
 namespace signal_state {

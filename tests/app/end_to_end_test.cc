@@ -576,6 +576,72 @@ TEST(EndToEndTest, PrinterFailures) {
   EXPECT_EQ(result.error, "plux: lp not found; install the cups-client package\n");
 }
 
+TEST(EndToEndTest, PrinterWhateverTheParentLeftBehind) {
+  // A parent may start plux with SIGCHLD ignored (which survives exec: the
+  // spooler would be reaped unseen) or with standard error closed (which the
+  // spooler must not inherit closed).
+  RunOptions sigchld_ignored;
+  sigchld_ignored.ignore_child_signals = true;
+  RunOptions error_closed;
+  error_closed.close_error_output = true;
+  for (RunOptions options : {sigchld_ignored, error_closed}) {
+    ConfigDir config;
+    FakeSpooler spooler(
+        "if : >&2; then echo open; else echo closed; fi > \"$LP_RECEIVED.stderr\"; "
+        "cat > \"$LP_RECEIVED\"");
+    options.environment = spooler.environment();
+    const auto result = RunPlux(config.dir.path(), {"PRN:"}, options);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(result.output, "\nWorking...\n");
+    EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyReport);
+    EXPECT_EQ(ReadFile(spooler.bin / "received.stderr"), "open\n");
+  }
+}
+
+TEST(EndToEndTest, PrinterFoundOnPathOrNotStarted) {
+  // An empty entry of PATH is the current directory, not its parent.
+  TestDir parent;
+  std::filesystem::create_directories(parent / "run" / "MWORK");
+  const std::string spooler = "#!/bin/sh\nPATH=/usr/bin:/bin\ncat > \"$LP_RECEIVED\"\n";
+  WriteFile(parent / "run" / "lp", spooler);
+  chmod((parent / "run" / "lp").c_str(), 0755);
+  WriteFile(parent / "lp", "#!/bin/sh\nexit 0\n");
+  chmod((parent / "lp").c_str(), 0755);
+  auto result =
+      RunPlux(parent / "run", {"PRN:"}, "",
+              {{"PATH", "/nonexistent:"}, {"LP_RECEIVED", (parent / "received").string()}});
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_EQ(ReadFile(parent / "received"), kEmptyReport);
+
+  // An lp that is there but cannot be started: its interpreter is missing.
+  ConfigDir config;
+  FakeSpooler broken("");
+  WriteFile(broken.bin / "bin/lp", "#!/nonexistent/sh\n");
+  RunOptions options;
+  options.environment = broken.environment();
+  options.split_error_output = true;
+  result = RunPlux(config.dir.path(), {"PRN:"}, options);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output.substr(0, 48), "\nWorking...\n\nDevice unavailable in module PLXREP")
+      << result.output;
+  EXPECT_EQ(result.error, "");
+}
+
+TEST(EndToEndTest, PrinterRunThatFailsEndsTheSpoolersInput) {
+  // No MWORK: the run fails after the Archiver section. The spooler gets
+  // what was written and the end of its input, so it is not waited for in
+  // vain; were its input left open, `timeout` would end it with 124.
+  TestDir dir;
+  FakeSpooler spooler("timeout 20 cat > \"$LP_RECEIVED\"; echo $? > \"$LP_RECEIVED.status\"");
+  const auto result = RunPlux(dir.path(), {"PRN:"}, "", spooler.environment());
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.output.find("\nPath not found in module PLXREP"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(ReadFile(spooler.bin / "received.status"), "0\n");
+  EXPECT_EQ(ReadFile(spooler.bin / "received"),
+            kEmptyReport.substr(0, kEmptyReport.find("Echo Configuration")));
+}
+
 // A configuration whose report is far larger than a pipe holds.
 void WriteLargeConfiguration(const std::filesystem::path& dir) {
   testing::ManyEchoAreas(500).WriteTo(dir / "echos.dat");

@@ -96,7 +96,11 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
       dup2(out, STDOUT_FILENO);
       close(out);
     }
-    dup2(options.split_error_output ? errors_from_child[1] : from_child[1], STDERR_FILENO);
+    if (options.close_error_output) {
+      close(STDERR_FILENO);
+    } else {
+      dup2(options.split_error_output ? errors_from_child[1] : from_child[1], STDERR_FILENO);
+    }
     close(to_child[0]);
     close(to_child[1]);
     close(from_child[0]);
@@ -120,6 +124,8 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
     if (options.user != 0 && geteuid() == 0) {
       if (setgid(options.user) != 0 || setuid(options.user) != 0) _exit(125);
     }
+    // An ignored signal stays ignored across exec.
+    if (options.ignore_child_signals) signal(SIGCHLD, SIG_IGN);
     ExecPlux(dir, args, options.environment);
   }
   close(to_child[0]);

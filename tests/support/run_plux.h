@@ -26,13 +26,15 @@ struct RunResult {
 
 // How to run plux on pipes.
 struct RunOptions {
-  std::string input;                // standard input, closed after it
-  Environment environment;          // additions to this process's environment
-  int max_open_files = 0;           // a lower limit of open files, when not 0
-  size_t max_file_size = 0;         // a limit of the size of written files, when not 0
-  size_t read_output_until = 0;     // when not 0, stop reading stdout after this many bytes
-  uid_t user = 0;                   // when not 0 and running as root, run as this user
-  bool split_error_output = false;  // standard error on a pipe of its own
+  std::string input;                  // standard input, closed after it
+  Environment environment;            // additions to this process's environment
+  int max_open_files = 0;             // a lower limit of open files, when not 0
+  size_t max_file_size = 0;           // a limit of the size of written files, when not 0
+  size_t read_output_until = 0;       // when not 0, stop reading stdout after this many bytes
+  uid_t user = 0;                     // when not 0 and running as root, run as this user
+  bool split_error_output = false;    // standard error on a pipe of its own
+  bool close_error_output = false;    // standard error closed
+  bool ignore_child_signals = false;  // started with SIGCHLD ignored, as a parent may leave it
   // When not empty, standard output is this file in the run's directory,
   // opened for appending (created if missing) instead of a pipe.
   std::string append_output_to;
