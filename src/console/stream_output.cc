@@ -44,18 +44,23 @@ void StreamOutput::WriteLarge(std::string_view text) {
 }
 
 void StreamOutput::WriteUtf8(std::string_view text) {
+  // Appending may hand the buffer on, and what was counted with it: the
+  // column is brought up to date first, and moves on by one glyph a byte.
+  Column();
   if (IsPlainAscii(text)) {
     out_.Append(text);
-    return;
-  }
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte < 127) {
-      out_.Append(c);
-    } else {
-      out_.Append(Cp437Glyph(byte));
+  } else {
+    for (const char c : text) {
+      const unsigned char byte = static_cast<unsigned char>(c);
+      if (byte >= 32 && byte < 127) {
+        out_.Append(c);
+      } else {
+        out_.Append(Cp437Glyph(byte));
+      }
     }
   }
+  counted_ = out_.size();
+  counted_column_ += static_cast<int>(text.size());
 }
 
 void StreamOutput::TabTo(int column) {

@@ -632,7 +632,7 @@ TEST(EndToEndTest, PrinterRunThatFailsEndsTheSpoolersInput) {
   // what was written and the end of its input, so it is not waited for in
   // vain; were its input left open, `timeout` would end it with 124.
   TestDir dir;
-  FakeSpooler spooler("timeout 20 cat > \"$LP_RECEIVED\"; echo $? > \"$LP_RECEIVED.status\"");
+  FakeSpooler spooler("timeout 10 cat > \"$LP_RECEIVED\"; echo $? > \"$LP_RECEIVED.status\"");
   const auto result = RunPlux(dir.path(), {"PRN:"}, "", spooler.environment());
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.output.find("\nPath not found in module PLXREP"), std::string::npos)

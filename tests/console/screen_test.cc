@@ -33,6 +33,24 @@ TEST(ScreenTest, ItemThatDoesNotFitStartsOnTheNextRow) {
   exact.screen.Write(std::string(40, 'b'));  // fits exactly
   EXPECT_EQ(exact.screen.column(), 80);
   EXPECT_EQ(exact.text(), std::string(40, 'a') + std::string(40, 'b'));
+
+  DrawnScreen second_column;  // 79 columns left for 80 characters
+  second_column.screen.Write("a");
+  second_column.screen.Write(std::string(80, 'b'));
+  EXPECT_EQ(second_column.screen.row(), 2);
+  EXPECT_EQ(second_column.text(), "a\n" + std::string(80, 'b'));
+}
+
+TEST(ScreenTest, WriteLargerThanTheOutputBlockComesOutWhole) {
+  std::string text;
+  for (size_t i = 0; i < 600000; ++i) text += static_cast<char>('a' + i % 26);
+  ASSERT_GT(text.size(), BufferedWriter::kBlockSize);
+  std::string rows;
+  for (size_t at = 0; at < text.size(); at += 80)
+    rows += (at > 0 ? "\n" : "") + text.substr(at, 80);
+  DrawnScreen drawn;
+  drawn.screen.Write(text);
+  EXPECT_TRUE(drawn.text() == rows);
 }
 
 TEST(ScreenTest, FullRowContinuesOnlyWhenAnotherCharacterFollows) {
@@ -82,6 +100,8 @@ TEST(ScreenTest, BytesShowAsPcGlyphsAndNeverRaw) {
 }
 
 TEST(ScreenTest, ControlCodesMoveTheCursor) {
+  const std::string x79(79, 'x');
+  const std::string x80(80, 'x');
   const struct {
     std::string written;
     int column;
@@ -103,6 +123,19 @@ TEST(ScreenTest, ControlCodesMoveTheCursor) {
       // A tab on a full row begins the next one: blanks in columns 1 to 8.
       {"Echo Name...........: \t\t\t\t\t\t\tABCDEFGH\tI", 9, 2,
        "Echo Name...........: " + std::string(50, ' ') + "ABCDEFGH\n" + std::string(8, ' ') + "I"},
+      // After a character in column 80 the cursor still stands there: the
+      // codes move it from column 80, and a tab starts the next row.
+      {x80 + "\x1c", 0, 2, x80 + "\n"},
+      {x80 + "\x1d", 78, 1, x80 + "\b"},
+      {"\n" + x80 + "\x1e", 79, 1, "\n" + x80},
+      {x80 + "\x1f", 79, 2, x80},
+      {x80 + "\t", 8, 2, x80 + "\n" + std::string(8, ' ')},
+      // The same codes with the cursor in column 80 before it is written.
+      {x79 + "\x1c", 0, 2, x79 + "\n"},
+      {x79 + "\x1d", 78, 1, x79 + "\b"},
+      {"\n" + x79 + "\x1e", 79, 1, "\n" + x79},
+      {x79 + "\x1f", 79, 2, x79},
+      {x79 + "\t", 80, 1, x79 + " "},
   };
   for (const auto& c : cases) {
     DrawnScreen drawn;
@@ -111,6 +144,12 @@ TEST(ScreenTest, ControlCodesMoveTheCursor) {
     EXPECT_EQ(drawn.screen.row(), c.row) << c.written;
     EXPECT_EQ(drawn.text(), c.plain) << c.written;
   }
+
+  // On a terminal the cursor is first put back on column 80 from where the
+  // terminal keeps it after a full row.
+  DrawnScreen terminal(true);
+  terminal.screen.Write(x80 + "\x1d");
+  EXPECT_EQ(terminal.text(), x80 + "\x1b[80G\b");
 }
 
 TEST(ScreenTest, ColoursAndClearingOnATerminalOnly) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/string_sink.h"
@@ -19,6 +20,42 @@ TEST(StreamOutputTest, BytesUnchangedLinesEndInCrLfNoWidth) {
   out.EndLine();
   out.Flush();
   EXPECT_EQ(sink.bytes(), std::string(100, 'a') + "\x1b\x00\x0d\xff\r\n"s);
+}
+
+TEST(StreamOutputTest, WriteLargerThanTheOutputBlockComesOutWhole) {
+  std::string text;
+  for (size_t i = 0; i < 600000; ++i) text += static_cast<char>('a' + i % 26);
+  ASSERT_GT(text.size(), BufferedWriter::kBlockSize);
+  for (const StreamStyle style :
+       {StreamStyle::PcFile(), StreamStyle{StreamStyle::Text::kUtf8, false}}) {
+    StringSink sink;
+    StreamOutput out(sink, style);
+    out.Write("<");
+    out.Write(text);
+    out.TabTo(2);  // the column counts the large write too
+    out.Write(">");
+    out.Flush();
+    const std::string line_end = style.crlf ? "\r\n" : "\n";
+    EXPECT_TRUE(sink.bytes() == "<" + text + line_end + " >") << style.crlf;
+  }
+}
+
+TEST(StreamOutputTest, Utf8ColumnAcrossTheEndOfAnOutputBlock) {
+  // A line whose text fills one block and goes on in the next: the column
+  // still counts the part already handed on.
+  for (const std::string& text : {"0123456789"s, "\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1"s}) {
+    StringSink sink;
+    StreamOutput out(sink, StreamStyle{StreamStyle::Text::kUtf8, false});
+    out.Write(std::string(BufferedWriter::kBlockSize - 5, 'a'));
+    out.EndLine();
+    out.Write(text);
+    out.TabTo(13);
+    EXPECT_EQ(out.WriteAddressWithin(NodeAddress{2, 250, 1, 0}, 9), 9u);
+    out.Flush();
+    const std::string& bytes = sink.bytes();
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1);
+    EXPECT_EQ(bytes.substr(bytes.size() - 12), "  2:250/1.0 ");
+  }
 }
 
 TEST(StreamOutputTest, TabCountsOnlyBytesFrom32) {
