@@ -6,7 +6,8 @@
 // sanitizer report is a finding, and so is a byte on the drawn screen that a
 // terminal would take as a control, a name that resolves outside drive C:, a
 // configuration file that a run changed, a control byte in a finding line,
-// and findings out of order.
+// findings out of order, and a JSON document of a complete run that is not
+// strict JSON with its one line end.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -23,6 +24,9 @@
 #include "console/console.h"
 #include "console/report_target.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/json_check.h"
+#include "json/json_export.h"
+#include "json/json_target.h"
 #include "platform/dos_names.h"
 #include "platform/fatal_error.h"
 #include "platform/terminal.h"
@@ -134,6 +138,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RunReport(*report, dos_files);
     report->Close();
   });
+
+  // The JSON document, into memory: whatever the bytes, a complete run makes
+  // one strict JSON text and one line end; an incomplete one ends in a fatal
+  // error, as the report's does.
+  {
+    auto sink = std::make_unique<StringSink>();
+    const StringSink& document = *sink;
+    JsonTarget target(std::move(sink));
+    bool complete = false;
+    IgnoringFatalErrors([&] {
+      ExportJson(target, dos_files);
+      target.Close();
+      complete = true;
+    });
+    const std::string& text = document.bytes();
+    if (complete && (!text.ends_with("}\n") || !fuzz::JsonCheck::WellFormed(text))) abort();
+  }
 
   Terminal terminal(-1, -1);
   StringSink screen_bytes;

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "fuzz/json_check.h"
 #include "platform/fd_sink.h"
 #include "support/string_sink.h"
+#include "support/test_dir.h"
 
 namespace plux {
 namespace {
@@ -78,6 +80,37 @@ TEST(JsonWriterTest, SeparatorsAndIndentation) {
   EXPECT_EQ(sink.bytes(),
             "{\n  \"empty\": [],\n  \"list\": [\n    -32768,\n    null,\n    \"-1:2/3.-4\",\n"
             "    {}\n  ]\n}\n");
+}
+
+// The fuzz target's well-formedness check: it must pass what the writer
+// makes and refuse what a broken writer could make.
+TEST(JsonWriterTest, FuzzWellFormednessCheck) {
+  using fuzz::JsonCheck;
+  const std::string sample =
+      testing::ReadFile(std::string(PLUX_SOURCE_DIR) + "/examples/sample.json");
+  EXPECT_TRUE(JsonCheck::WellFormed(sample));
+  EXPECT_TRUE(JsonCheck::WellFormed(JsonOf(std::string("\x01\"\\\x7f\x80\xff", 6), true)));
+  for (const std::string broken : {
+           "{\"a\": 1,}",
+           "{\"a\" 1}",
+           "[1 2]",
+           "{\"a\": 1}}",
+           "\"\x1b\"",
+           "\"\\x\"",
+           "\"\\u00g1\"",
+           "\"\xc3\x28\"",
+           "\"\xc0\xaf\"",
+           "\"\xed\xa0\x80\"",
+           "\"abc",
+           "01",
+           "1.",
+           "-",
+           "nul",
+           "{}{}",
+           "",
+       }) {
+    EXPECT_FALSE(JsonCheck::WellFormed(broken)) << broken;
+  }
 }
 
 }  // namespace
