@@ -92,16 +92,20 @@ constexpr bool NeedsWork(uint64_t word, bool high) {
 
 char* PutString(char* at, std::string_view text, bool cp437) {
   *at++ = '"';
-  // Eight plain bytes at a time while there are any; the rest one by one.
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (NeedsWork(word, cp437)) break;
-    std::memcpy(at, &word, 8);
-    at += 8;
-  }
-  for (const char c : text.substr(i)) {
+  const char* next = text.data();
+  const char* const end = next + text.size();
+  while (next != end) {
+    // Eight plain bytes at a time, then the one byte that stopped them.
+    while (end - next >= 8) {
+      uint64_t word;
+      std::memcpy(&word, next, 8);
+      if (NeedsWork(word, cp437)) break;
+      std::memcpy(at, &word, 8);
+      at += 8;
+      next += 8;
+    }
+    if (next == end) break;
+    const char c = *next++;
     const unsigned char byte = static_cast<unsigned char>(c);
     switch (kByteKinds[byte]) {
       case ByteKind::kPlain:
