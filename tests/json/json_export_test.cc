@@ -151,5 +151,36 @@ TEST(JsonExportTest, NodesAreTheSetSlotsWithinTheStoredCount) {
             std::string::npos);
 }
 
+TEST(JsonExportTest, PathsAsStoredAndAsMapped) {
+  TestDir dir;
+  std::filesystem::create_directories(dir / "MWORK");
+  std::filesystem::create_directories(dir / "c" / "Fido" / "MWORK");
+  using namespace system_record;
+  ConfigBytes(kBytesRead)
+      .Text(kNode1Path, "C:\\FIDO\\")          // an existing directory, other letter case
+      .Text(kNetMailDirectory, "D:\\MAIL\\")   // a drive without a root
+      .Text(kInEchoDirectory, "C:\\..\\IN\\")  // ".." stays at the drive's root
+      .Text(kOutEchoDirectory, "OUT|BOUND")    // breaks the naming rules
+      .WriteTo(dir / "corvane.dat");
+  DosFileSystem::DriveRoots drives;
+  drives['C' - 'A'] = (dir / "c").string();
+  auto sink = std::make_unique<StringSink>();
+  const StringSink& bytes = *sink;
+  JsonTarget target(std::move(sink));
+  ExportJson(target, DosFileSystem(dir.path().string(), drives));
+  target.Close();
+  const std::string& document = bytes.bytes();
+  const std::string c = (dir / "c").string();
+  EXPECT_NE(
+      document.find("\"node1_path\": {\n      \"dos\": \"C:\\\\FIDO\\\\\",\n      \"linux\": \"" +
+                    c + "/Fido/\""),
+      std::string::npos)
+      << document;
+  EXPECT_NE(document.find("\"dos\": \"D:\\\\MAIL\\\\\",\n      \"linux\": null"),
+            std::string::npos);
+  EXPECT_NE(document.find("\"linux\": \"" + c + "/IN/\""), std::string::npos);
+  EXPECT_NE(document.find("\"dos\": \"OUT|BOUND\",\n      \"linux\": null"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace plux
