@@ -10,6 +10,8 @@
 
 #include "app/plux_main.h"
 #include "console/console.h"
+#include "console/console_output.h"
+#include "platform/fatal_error.h"
 #include "platform/posix_io.h"
 #include "platform/terminal.h"
 #include "support/config_builder.h"
@@ -139,6 +141,38 @@ TEST(ResourcesTest, AConsoleThatCannotBeWrittenStopsOnlyTheScreenReport) {
   const auto screen_run = RunPlux(dir.path(), {"SCRN:"}, options);
   EXPECT_EQ(screen_run.exit_code, 1);
   EXPECT_EQ(screen_run.output, "");  // nowhere to show a message
+}
+
+// A console that takes everything but the colour reset at the end of a run,
+// which fails unless errors are ignored by then.
+class ResetRefusingSink : public StringSink {
+ public:
+  void Write(std::string_view bytes) override {
+    if (!ignoring_ && bytes.find("\x1b[0m") != std::string_view::npos) {
+      RaiseFatal(ErrorCode::kDeviceIoError);
+    }
+    StringSink::Write(bytes);
+  }
+  void IgnoreErrors() override { ignoring_ = true; }
+
+ private:
+  bool ignoring_ = false;
+};
+
+TEST(ResourcesTest, AConsoleFailingAtTheLastColourResetEndsTheRunAsUsual) {
+  TestDir dir;
+  std::filesystem::create_directory(dir / "MWORK");
+  Terminal terminal(-1, -1);
+  ResetRefusingSink console_bytes;
+  ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{true, true, 25});
+  testing::TypedKeys keys;
+  Console console(terminal, console_output, keys, ScreenStyle{true, true, 25});
+  int status = -1;
+  EXPECT_NO_THROW(
+      status = RunPlux(Options{.command_tail = "Scrn:", .unknown_option = "", .printer_raw = false},
+                       console, console_output, DosFileSystem(dir.path().string(), {})));
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(console_bytes.bytes().find("Uplink Configuration\n"), std::string::npos);
 }
 
 }  // namespace

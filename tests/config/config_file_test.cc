@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "config/read_field.h"
 #include "config/word16.h"
 #include "support/config_builder.h"
+#include "support/faulty_io.h"
 #include "support/report_capture.h"
 #include "support/test_dir.h"
 
@@ -78,6 +80,26 @@ TEST(ConfigFileTest, ReadsAcrossItsWindowAndBeyondTheEnd) {
     expected.resize(20, '\0');
     EXPECT_EQ(got, expected) << offset;
   }
+
+  // A window that starts on the last byte holds that one byte.
+  ConfigFile last("big.dat", FilesIn(dir.path()));
+  std::string got(4, '?');
+  last.Read(199999, got.size(), got.data());
+  EXPECT_EQ(got, bytes.substr(199999) + "\0\0\0"s);
+}
+
+TEST(ConfigFileTest, FileThatShrinksWhileReadEndsInNuls) {
+  TestDir dir;
+  testing::WriteFile(dir / "echos.dat", std::string(200000, 'e'));
+  // The 100th operation would fail: a read that kept asking for the bytes
+  // that are gone ends the run instead of looping.
+  testing::FaultyIo io(100, EIO);
+  ConfigFile file("echos.dat", DosFileSystem(dir.path().string(), {}, io));
+  std::filesystem::resize_file(dir / "echos.dat", 10);
+  std::string got(20, '?');
+  EXPECT_NO_THROW(file.Read(0, got.size(), got.data()));
+  EXPECT_EQ(got, std::string(10, 'e') + std::string(10, '\0'));
+  EXPECT_FALSE(io.fired());
 }
 
 TEST(ConfigFileTest, MissingFileIsCreatedEmptyAndLeftBehind) {
@@ -132,6 +154,21 @@ TEST(ConfigFileTest, FailuresEndTheRun) {
   EXPECT_TRUE(
       RaisesFatal([&] { ConfigFile("MWORK\\MCONF.DAT", files); }, ErrorCode::kPathNotFound));
   EXPECT_TRUE(RaisesFatal([&] { ConfigFile("a|b", files); }, ErrorCode::kBadFileName));
+
+  // A read the system refuses: the first operation is the open, the second
+  // the read.
+  ConfigBytes().Text(0, "AREA").WriteTo(dir / "links.dat");
+  testing::FaultyIo io(2, EPERM);
+  ConfigFile links("links.dat", DosFileSystem(dir.path().string(), {}, io));
+  try {
+    ReadField(links, 0, 81);
+    ADD_FAILURE() << "the read did not fail";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::kDiskMediaError);
+    ASSERT_TRUE(error.file().has_value());
+    EXPECT_EQ(error.file()->DiagnosticLine(),
+              "plux: links.dat (" + (dir / "links.dat").string() + "): Operation not permitted");
+  }
 }
 
 }  // namespace

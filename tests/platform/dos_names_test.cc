@@ -57,13 +57,20 @@ TEST(DosNamesTest, DriveLettersMapToTheirRoots) {
   std::filesystem::create_directories(dir / "bbs" / "MWORK");
   DosFileSystem::DriveRoots drives;
   drives['C' - 'A'] = dir.path().string() + "/";
+  drives['Z' - 'A'] = dir.path().string() + "/bbs";
   const DosFileSystem files("/nonexistent", drives);
   const std::string base = dir.path().string();
+
+  // Z is a drive letter as much as A, in either case.
+  EXPECT_EQ(files.Resolve("Z:\\MWORK"), base + "/bbs/MWORK");
+  EXPECT_EQ(files.Resolve("z:out.txt"), base + "/bbs/out.txt");
+  EXPECT_EQ(files.DriveRoot('z'), base + "/bbs");
 
   EXPECT_EQ(files.Resolve("C:\\BBS\\MWORK\\MCONF.DAT"), base + "/bbs/MWORK/MCONF.DAT");
   EXPECT_EQ(files.Resolve("c:\\bbs\\"), base + "/bbs/");
   EXPECT_EQ(files.Resolve("C:OUT.TXT"), base + "/OUT.TXT");
   EXPECT_TRUE(RaisesFatal([&] { files.Resolve("D:\\BBS\\X"); }, ErrorCode::kPathNotFound));
+  EXPECT_TRUE(RaisesFatal([&] { files.Resolve("D:/BBS/X"); }, ErrorCode::kPathNotFound));
   EXPECT_TRUE(RaisesFatal([&] { files.Resolve("D:X"); }, ErrorCode::kDeviceUnavailable));
 
   // Looking a name up without opening it does not end the run.

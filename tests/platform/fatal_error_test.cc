@@ -21,5 +21,21 @@ TEST(FatalErrorTest, MessageLineNamesErrorModuleAndAddress) {
             "Disk full in module PLXREP   at address 1A2B:000C");
 }
 
+TEST(FatalErrorTest, AddressOfACallSiteIsTheSameInEveryBuild) {
+  // The segment is a hash (FNV-1a) of the source file's base name, whatever
+  // directory the build ran in; the offset is the line, with the operation
+  // on a file above it. A sysop's report of an address stays readable.
+  for (const char* file : {"config_file.cc", "src/config/config_file.cc",
+                           "/home/build/plux-1.0/src/config/config_file.cc"}) {
+    EXPECT_EQ(MakeFatal(ErrorCode::kPathNotFound, CallSite{file, 0x2A}).MessageLine(),
+              "Path not found in module PLXREP   at address FE37:002A")
+        << file;
+  }
+  EXPECT_EQ(MakeFatal(ErrorCode::kDiskFull, CallSite{"/src/report/report_run.cc", 0x123},
+                      FileOperation::kWrite)
+                .MessageLine(),
+            "Disk full in module PLXREP   at address 9BF0:3123");
+}
+
 }  // namespace
 }  // namespace plux
