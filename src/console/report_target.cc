@@ -55,7 +55,7 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
 
 void ReportTarget::Claim(const std::vector<InputFile>& inputs, CallSite where) {
   if (!file_) return;
-  file_->Claim(inputs, where, [this] {
+  file_->Claim(inputs, "the report", where, [this] {
     // Nothing is written: the run ends before the first byte, and the
     // descriptor is closed without a flush.
     closed_ = true;

@@ -37,8 +37,8 @@ TargetFile TargetFile::StandardOutput(std::string_view target_name) {
   return TargetFile(STDOUT_FILENO, std::string(target_name), "/dev/stdout", false);
 }
 
-void TargetFile::Claim(const std::vector<InputFile>& inputs, CallSite where,
-                       const std::function<void()>& before_refusal) const {
+void TargetFile::Claim(const std::vector<InputFile>& inputs, std::string_view output,
+                       CallSite where, const std::function<void()>& before_refusal) const {
   struct stat info;
   if (fstat(fd_, &info) != 0) {
     RaiseFileFatal(WriteErrorCode(errno), FileDetail{name_, path_, errno, ""}, where,
@@ -49,8 +49,8 @@ void TargetFile::Claim(const std::vector<InputFile>& inputs, CallSite where,
       if (before_refusal) before_refusal();
       RaiseFileFatal(ErrorCode::kPathFileAccessError,
                      FileDetail{name_, path_, 0,
-                                "is the configuration file " + input.name +
-                                    "; the report is never written over it"},
+                                "is the configuration file " + input.name + "; " +
+                                    std::string(output) + " is never written over it"},
                      where);
     }
   }

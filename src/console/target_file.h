@@ -37,11 +37,11 @@ class TargetFile {
 
   int fd() const { return fd_; }
 
-  // Called once, before the first write. When the file is one of `inputs`
-  // (whatever name or link reaches it), calls `before_refusal` and ends the
-  // run with "Path/File access error", the file untouched; otherwise a
-  // regular file opened by name is emptied.
-  void Claim(const std::vector<InputFile>& inputs, CallSite where,
+  // Called once, before the first write of `output` ("the report"). When the
+  // file is one of `inputs` (whatever name or link reaches it), calls
+  // `before_refusal` and ends the run with "Path/File access error", the file
+  // untouched; otherwise a regular file opened by name is emptied.
+  void Claim(const std::vector<InputFile>& inputs, std::string_view output, CallSite where,
              const std::function<void()>& before_refusal) const;
 
  private:

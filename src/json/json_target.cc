@@ -36,7 +36,7 @@ std::unique_ptr<JsonTarget> JsonTarget::Open(std::string_view target_name,
 
 void JsonTarget::Claim(const std::vector<InputFile>& inputs, CallSite where) {
   if (!file_) return;
-  file_->Claim(inputs, where, [this] {
+  file_->Claim(inputs, "the JSON document", where, [this] {
     // Nothing has been written; the descriptor is closed without a flush.
     closed_ = true;
     sink_->CloseQuietly();
