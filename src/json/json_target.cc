@@ -14,8 +14,9 @@ bool JsonTarget::OnStandardOutput(std::string_view target_name) {
 std::unique_ptr<JsonTarget> JsonTarget::Open(std::string_view target_name,
                                              const DosFileSystem& files, CallSite where) {
   if (OnStandardOutput(target_name)) {
-    return std::make_unique<JsonTarget>(std::make_unique<FdSink>(files.io(), STDOUT_FILENO, false),
-                                        TargetFile::StandardOutput(target_name));
+    return std::make_unique<JsonTarget>(
+        std::make_unique<FdSink>(files.io(), STDOUT_FILENO, false),
+        TargetFile::StandardOutput(target_name.empty() ? "-" : target_name));
   }
   switch (KindOfTarget(target_name)) {
     case TargetKind::kNull:
