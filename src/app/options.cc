@@ -86,7 +86,7 @@ constexpr std::string_view kUsage =
     "                       per finding on standard output, a count on standard\n"
     "                       error; exit status 0 without errors, 1 with, 2 when\n"
     "                       the check could not be done\n"
-    "  --json               the configuration as one JSON document (UTF-8), to\n"
+    "      --json           the configuration as one JSON document (UTF-8), to\n"
     "                       standard output, or to the file TARGET if one is given\n"
     "  --                   end of options: plux -- -odd.txt writes -ODD.TXT\n"
     "\n"
