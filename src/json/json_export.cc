@@ -207,9 +207,10 @@ void Problem(JsonWriter& json, const Finding& finding) {
   json.Key("record");
   json.Number(static_cast<int64_t>(finding.record));
   json.Key("severity");
-  json.Utf8String(SeverityName(finding.severity()));
+  json.PlainString(SeverityName(finding.severity()));
   json.Key("check");
-  json.Utf8String(finding.check_name());
+  json.PlainString(finding.check_name());  // lower-case letters and '-'
+
   json.Key("message");
   json.Utf8String(finding.message);
   json.EndObject();

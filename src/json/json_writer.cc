@@ -1,12 +1,17 @@
 #include "json/json_writer.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/cp437.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plux {
 namespace {
@@ -78,16 +83,62 @@ char* PutEscape(char* at, unsigned char byte) {
 // The JSON string of `text` at `at`, which has room for it (kMaxExpansion
 // bytes a text byte, and the quotes); bytes from 128 are decoded from code
 // page 437 when `cp437`, else copied. Returns the end.
-// Whether any of the 8 bytes of `word` needs more than a copy: below 0x20,
-// '"', '\', 0x7f, or (when `high` is set) 0x80 and above.
-constexpr bool NeedsWork(uint64_t word, bool high) {
+// The length of the run of bytes from `next` that are copied as they are:
+// printable ASCII but '"' and '\\', and (unless `cp437`) bytes from 128. Looks
+// at 16 bytes at a time where SSE2 is there, else at 8.
+size_t PlainRun(const char* next, const char* end, bool cp437) {
+  const char* const start = next;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i del = _mm_set1_epi8(0x7f);
+  const __m128i last_control = _mm_set1_epi8(0x1f);
+  while (end - next >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, last_control), v);
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(control, _mm_cmpeq_epi8(v, quote)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, del)));
+    int mask = _mm_movemask_epi8(special);
+    if (cp437) mask |= _mm_movemask_epi8(v);  // the top bit of each byte
+    if (mask != 0)
+      return static_cast<size_t>(next - start) + std::countr_zero(static_cast<unsigned>(mask));
+    next += 16;
+  }
+  if (next != end && end - start >= 16) {
+    // The last bytes, as the end of the 16 bytes before `end`; those before
+    // `next` have been looked at already.
+    const int seen = static_cast<int>(16 - (end - next));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, last_control), v);
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(control, _mm_cmpeq_epi8(v, quote)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, del)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+    if (cp437) mask |= static_cast<unsigned>(_mm_movemask_epi8(v));
+    mask >>= seen;
+    if (mask != 0) return static_cast<size_t>(next - start) + std::countr_zero(mask);
+    return static_cast<size_t>(end - start);
+  }
+#endif
   constexpr uint64_t kOnes = 0x0101010101010101u;
   constexpr uint64_t kTops = 0x8080808080808080u;
   const auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kTops; };
-  const uint64_t below_space = (word - kOnes * 0x20) & ~word & kTops;
-  const uint64_t specials = has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\')) |
-                            has_zero(word ^ (kOnes * 0x7f));
-  return (below_space | specials | (high ? word & kTops : 0)) != 0;
+  while (end - next >= 8) {
+    uint64_t word;
+    std::memcpy(&word, next, 8);
+    const uint64_t below_space = (word - kOnes * 0x20) & ~word & kTops;
+    const uint64_t specials = has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\')) |
+                              has_zero(word ^ (kOnes * 0x7f));
+    if ((below_space | specials | (cp437 ? word & kTops : 0)) != 0) break;
+    next += 8;
+  }
+  while (next != end &&
+         (kByteKinds[static_cast<unsigned char>(*next)] == ByteKind::kPlain ||
+          (!cp437 && kByteKinds[static_cast<unsigned char>(*next)] == ByteKind::kHigh))) {
+    ++next;
+  }
+  return static_cast<size_t>(next - start);
 }
 
 char* PutString(char* at, std::string_view text, bool cp437) {
@@ -95,36 +146,21 @@ char* PutString(char* at, std::string_view text, bool cp437) {
   const char* next = text.data();
   const char* const end = next + text.size();
   while (next != end) {
-    // Eight plain bytes at a time, then the one byte that stopped them.
-    while (end - next >= 8) {
-      uint64_t word;
-      std::memcpy(&word, next, 8);
-      if (NeedsWork(word, cp437)) break;
-      std::memcpy(at, &word, 8);
-      at += 8;
-      next += 8;
-    }
+    // A run of bytes copied as they are, then the one byte that ended it.
+    const size_t run = PlainRun(next, end, cp437);
+    std::memcpy(at, next, run);
+    at += run;
+    next += run;
     if (next == end) break;
-    const char c = *next++;
-    const unsigned char byte = static_cast<unsigned char>(c);
-    switch (kByteKinds[byte]) {
-      case ByteKind::kPlain:
-        *at++ = c;
-        break;
-      case ByteKind::kEscape:
-        at = PutEscape(at, byte);
-        break;
-      case ByteKind::kHigh:
-        if (cp437) {
-          // The upper half of the PC character set is the same on screen and
-          // in the standard code page table.
-          const std::string_view glyph = Cp437Glyph(byte);
-          std::memcpy(at, glyph.data(), glyph.size());
-          at += glyph.size();
-        } else {
-          *at++ = c;
-        }
-        break;
+    const unsigned char byte = static_cast<unsigned char>(*next++);
+    if (kByteKinds[byte] == ByteKind::kEscape) {
+      at = PutEscape(at, byte);
+    } else {
+      // A byte from 128 in a code page 437 text: the upper half of the PC
+      // character set is the same on screen and in the standard table.
+      const std::string_view glyph = Cp437Glyph(byte);
+      std::memcpy(at, glyph.data(), glyph.size());
+      at += glyph.size();
     }
   }
   *at++ = '"';

@@ -49,6 +49,16 @@ class JsonWriter {
     after_key_ = true;
   }
 
+  // A text of the program's own that needs no escape (printable ASCII other
+  // than the quote and the backslash), written as it is.
+  void PlainString(std::string_view text) {
+    char* at = StartValue(text.size() + 2);
+    *at++ = '"';
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    *at++ = '"';
+    Finish(at);
+  }
   void String(std::string_view cp437_text) { Text(cp437_text, true); }
   void Utf8String(std::string_view utf8_text) { Text(utf8_text, false); }
   void Number(int64_t value);
@@ -84,8 +94,11 @@ class JsonWriter {
   void Finish(char* end) { out_.Commit(static_cast<size_t>(end - out_.free_space())); }
   // A line end and the indentation of the current depth at `at`.
   char* NewLine(char* at) const {
+    // All the blanks of the deepest level, of which as many as needed count;
+    // StartValue made room for them.
+    static constexpr char kBlanks[2 * kMaxDepth + 1] = "                ";
     *at++ = '\n';
-    std::memset(at, ' ', 2 * static_cast<size_t>(depth_));
+    std::memcpy(at, kBlanks, 2 * kMaxDepth);
     return at + 2 * depth_;
   }
   void Text(std::string_view text, bool cp437);
