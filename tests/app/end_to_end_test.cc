@@ -24,6 +24,7 @@
 namespace plux {
 namespace {
 
+using testing::ConfigDir;
 using testing::FakeSpooler;
 using testing::ReadFile;
 using testing::RunOptions;
@@ -32,12 +33,6 @@ using testing::TestDir;
 using testing::WriteFile;
 
 const std::string kBreak = std::string(74, '-') + "\r\n";
-
-// A directory with an empty configuration and an MWORK directory.
-struct ConfigDir {
-  ConfigDir() { std::filesystem::create_directory(dir / "MWORK"); }
-  TestDir dir;
-};
 
 // The report of an empty configuration, as every file target gets it.
 const std::string kEmptyReport = [] {

@@ -23,15 +23,11 @@
 namespace plux {
 namespace {
 
+using testing::ConfigDir;
 using testing::ExitCode;
 using testing::PtyRun;
 using testing::TermSignal;
 using testing::TestDir;
-
-struct ConfigDir {
-  ConfigDir() { std::filesystem::create_directory(dir / "MWORK"); }
-  TestDir dir;
-};
 
 void ExpectTerminalRestored(const PtyRun& run) {
   const struct termios mode = run.Mode();

@@ -5,28 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "support/typed_keys.h"
+
 using namespace std::string_literals;
 
 namespace plux {
 namespace {
 
-// Bytes as if they had all been typed already.
-class ScriptedBytes : public KeyByteSource {
- public:
-  explicit ScriptedBytes(std::string bytes) : bytes_(std::move(bytes)) {}
-  int Next() override {
-    return at_ < bytes_.size() ? static_cast<unsigned char>(bytes_[at_++]) : -1;
-  }
-  int NextWithin(int) override { return Next(); }
-
- private:
-  std::string bytes_;
-  size_t at_ = 0;
-};
-
 // Keys as text: a character as itself, a key without one as "#", the end "$".
 std::string Keys(const std::string& bytes) {
-  ScriptedBytes source(bytes);
+  testing::TypedKeys source(bytes);
   std::string keys;
   for (;;) {
     const Key key = ReadKey(source);

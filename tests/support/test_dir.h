@@ -22,6 +22,13 @@ class TestDir {
   std::filesystem::path path_;
 };
 
+// A fresh directory holding an empty configuration: nothing but the MWORK
+// directory that the conference name file lives in.
+struct ConfigDir {
+  ConfigDir() { std::filesystem::create_directory(dir / "MWORK"); }
+  TestDir dir;
+};
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
