@@ -8,15 +8,11 @@
 #include <set>
 #include <string>
 
-#include "app/plux_main.h"
-#include "console/console.h"
 #include "platform/fd_sink.h"
-#include "platform/terminal.h"
 #include "support/config_builder.h"
 #include "support/faulty_io.h"
-#include "support/string_sink.h"
+#include "support/in_process_run.h"
 #include "support/test_dir.h"
-#include "support/typed_keys.h"
 
 namespace plux {
 namespace {
@@ -35,15 +31,8 @@ RunOutcome RunWithFault(const std::filesystem::path& dir, int fail_at, int error
                         FaultyIo::Counted counted = FaultyIo::Counted::kAll) {
   std::filesystem::remove(dir / "REPORT.TXT");
   FaultyIo io(fail_at, error, counted);
-  Terminal terminal(-1, -1);
-  StringSink console_bytes;
-  ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{false, false, 25});
-  testing::TypedKeys keys;
-  Console console(terminal, console_output, keys, ScreenStyle{false, false, 25});
-  const int status =
-      RunPlux(Options{.command_tail = "report.txt", .unknown_option = "", .printer_raw = false},
-              console, console_output, DosFileSystem(dir.string(), {}, io));
-  return {status, console_bytes.bytes(), io.fired()};
+  const auto [status, console] = testing::RunInProcess(dir, io);
+  return {status, console, io.fired()};
 }
 
 TEST(IoFaultTest, EveryFailingOperationEndsThroughTheFatalPath) {

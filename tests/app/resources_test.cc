@@ -15,6 +15,7 @@
 #include "platform/posix_io.h"
 #include "platform/terminal.h"
 #include "support/config_builder.h"
+#include "support/in_process_run.h"
 #include "support/run_plux.h"
 #include "support/string_sink.h"
 #include "support/test_dir.h"
@@ -71,23 +72,15 @@ TEST(ResourcesTest, NoMemoryAnywhereEndsAsOutOfStringSpaceWithTheReportKept) {
     ASSERT_LT(fail_at, 1000) << "the run never completes";
     std::filesystem::remove(dir / "REPORT.TXT");
     ExhaustedIo io(fail_at);
-    Terminal terminal(-1, -1);
-    StringSink console_bytes;
-    ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{false, false, 25});
-    testing::TypedKeys keys;
-    Console console(terminal, console_output, keys, ScreenStyle{false, false, 25});
-    const int status =
-        RunPlux(Options{.command_tail = "report.txt", .unknown_option = "", .printer_raw = false},
-                console, console_output, DosFileSystem(dir.path().string(), {}, io));
+    const auto [status, console] = testing::RunInProcess(dir.path(), io);
     if (!io.fired()) {
       EXPECT_EQ(status, 0);
       EXPECT_GT(fail_at, 10) << "too few operations counted";
       break;
     }
     EXPECT_EQ(status, 1) << fail_at;
-    EXPECT_EQ(console_bytes.bytes().find("\nWorking...\n\nOut of string space in module PLXREP"),
-              0u)
-        << fail_at << ": " << console_bytes.bytes();
+    EXPECT_EQ(console.find("\nWorking...\n\nOut of string space in module PLXREP"), 0u)
+        << fail_at << ": " << console;
     if (std::filesystem::exists(dir / "REPORT.TXT")) {
       const std::string report = ReadFile(dir / "REPORT.TXT");
       EXPECT_EQ(report, complete.substr(0, report.size())) << fail_at;
