@@ -1,5 +1,6 @@
 #include "json/json_export.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
