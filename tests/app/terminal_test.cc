@@ -310,6 +310,7 @@ TEST(TerminalTest, StopSignalWhileWaitingForTheSpoolerEndsTheSpoolerToo) {
                 run, [&] { run.SendSignal(SIGTERM); }, status),
             std::chrono::seconds(1));
   EXPECT_EQ(TermSignal(status), SIGTERM);
+  EXPECT_EQ(run.output().find("Device I/O error"), std::string::npos) << run.output();
   // Ended and reaped: there is no such process any more.
   EXPECT_EQ(kill(spooler_pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);

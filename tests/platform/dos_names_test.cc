@@ -22,8 +22,8 @@ TEST(DosNamesTest, NamingRules) {
                           "C:x:"}) {
     EXPECT_TRUE(RaisesFatal([&] { CheckDosName(bad); }, ErrorCode::kBadFileName)) << bad;
   }
-  for (const char* good :
-       {"REPORT.TXT", "c:\\fido\\out.txt", "x y", "\x82t\xe9.txt", "../a", "/home/ann/out.txt"}) {
+  for (const char* good : {"REPORT.TXT", "c:\\fido\\out.txt", "a:x", "A:X", "z:x", "Z:X", "x y",
+                           "\x82t\xe9.txt", "../a", "/home/ann/out.txt"}) {
     EXPECT_NO_THROW(CheckDosName(good)) << good;
   }
 }
