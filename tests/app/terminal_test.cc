@@ -292,29 +292,41 @@ TEST(TerminalTest, CtrlCWhileTheScreenIsDrawnEndsTheRunAtOnce) {
 }
 
 TEST(TerminalTest, StopSignalWhileWaitingForTheSpoolerEndsTheSpoolerToo) {
-  ConfigDir config;
-  // The spooler takes the report, then takes its time.
-  testing::FakeSpooler spooler("echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30");
-  PtyRun run(config.dir.path(), {"PRN"}, spooler.environment());
-  ASSERT_TRUE(run.WaitFor("Working..."));
-  pid_t spooler_pid = 0;
-  for (int tries = 0; tries < 100 && spooler_pid == 0; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::string written = testing::ReadFile(spooler.bin / "received");
-    if (!written.empty() && written.back() == '\n') spooler_pid = std::stoi(written);
+  // The spooler takes the report, then takes its time; the second one also
+  // ignores SIGTERM and has to be killed after its grace time.
+  const struct {
+    const char* spooler;
+    std::chrono::milliseconds ends_within;
+  } cases[] = {
+      {"echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30", std::chrono::seconds(1)},
+      {"trap '' TERM; echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30",
+       std::chrono::seconds(5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spooler);
+    ConfigDir config;
+    testing::FakeSpooler spooler(c.spooler);
+    PtyRun run(config.dir.path(), {"PRN"}, spooler.environment());
+    ASSERT_TRUE(run.WaitFor("Working..."));
+    pid_t spooler_pid = 0;
+    for (int tries = 0; tries < 100 && spooler_pid == 0; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const std::string written = testing::ReadFile(spooler.bin / "received");
+      if (!written.empty() && written.back() == '\n') spooler_pid = std::stoi(written);
+    }
+    ASSERT_GT(spooler_pid, 0);
+    ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));  // waiting for lp
+    int status = 0;
+    EXPECT_LT(TimeToEnd(
+                  run, [&] { run.SendSignal(SIGTERM); }, status),
+              c.ends_within);
+    EXPECT_EQ(TermSignal(status), SIGTERM);
+    EXPECT_EQ(run.output().find("Device I/O error"), std::string::npos) << run.output();
+    // Ended and reaped: there is no such process any more.
+    EXPECT_EQ(kill(spooler_pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+    ExpectTerminalRestored(run);
   }
-  ASSERT_GT(spooler_pid, 0);
-  ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));  // waiting for lp
-  int status = 0;
-  EXPECT_LT(TimeToEnd(
-                run, [&] { run.SendSignal(SIGTERM); }, status),
-            std::chrono::seconds(1));
-  EXPECT_EQ(TermSignal(status), SIGTERM);
-  EXPECT_EQ(run.output().find("Device I/O error"), std::string::npos) << run.output();
-  // Ended and reaped: there is no such process any more.
-  EXPECT_EQ(kill(spooler_pid, 0), -1);
-  EXPECT_EQ(errno, ESRCH);
-  ExpectTerminalRestored(run);
 }
 
 TEST(TerminalTest, CtrlZAtAPauseHandsTheTerminalBackUntilTheJobGoesOn) {
