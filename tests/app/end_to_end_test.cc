@@ -338,6 +338,19 @@ TEST(EndToEndTest, CommandLines) {
   }
 }
 
+TEST(EndToEndTest, ReportOnStandardOutputWithStandardErrorOnATerminal) {
+  // plux - > file, typed at a terminal: the report alone in the file, the
+  // notice drawn for the terminal, in its colours and with them ended.
+  ConfigDir config;
+  RunOptions options;
+  options.error_on_terminal = true;
+  options.environment = {{"TERM", "xterm"}, {"NO_COLOR", ""}};
+  const auto result = RunPlux(config.dir.path(), {"-"}, options);
+  EXPECT_EQ(result.exit_code, 0) << result.error;
+  EXPECT_EQ(result.output, kEmptyReport);
+  EXPECT_EQ(result.error, "\x1b[32;40m\x1b[91;40m\r\nWorking...\r\n\x1b[0m");
+}
+
 TEST(EndToEndTest, ExistingFileIsReplacedAndKeepsItsMode) {
   ConfigDir config;
   WriteFile(config.dir / "OUT.TXT", std::string(100000, 'x'));

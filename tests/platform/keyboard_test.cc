@@ -90,6 +90,40 @@ TEST(KeyboardTest, LoneEscapeIsAKeyOnceTheRestOfASequenceFailsToCome) {
   EXPECT_EQ(ReadKey(source).kind, Key::Kind::kEndOfInput);
 }
 
+// Hands out one byte a read, as a terminal does when the bytes of a key
+// arrive apart.
+class ByteAtATimeIo : public Io {
+ public:
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    return SystemIo().Open(path, flags, mode);
+  }
+  ssize_t Read(int fd, void* buffer, size_t size) override {
+    return SystemIo().Read(fd, buffer, size > 0 ? 1 : 0);
+  }
+  ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
+    return SystemIo().Pread(fd, buffer, size, offset);
+  }
+  ssize_t Write(int fd, const void* buffer, size_t size) override {
+    return SystemIo().Write(fd, buffer, size);
+  }
+  int Close(int fd) override { return SystemIo().Close(fd); }
+};
+
+TEST(KeyboardTest, SequenceWhoseBytesArriveApartIsOneKey) {
+  // The rest of the sequence is waiting on the descriptor, not in the block
+  // already read: it is waited for, not taken for keys of its own.
+  Pipe keys;
+  keys.Write("\x1b[Ax");
+  keys.CloseWriteEnd();
+  ByteAtATimeIo io;
+  FdKeySource source(io, keys.ends[0]);
+  EXPECT_EQ(ReadKey(source).kind, Key::Kind::kNoCharacter);
+  const Key x = ReadKey(source);
+  EXPECT_EQ(x.kind, Key::Kind::kCharacter);
+  EXPECT_EQ(x.character, 'x');
+  EXPECT_EQ(ReadKey(source).kind, Key::Kind::kEndOfInput);
+}
+
 TEST(KeyboardTest, EndOfInputOnATerminalStaysEnded) {
   // A terminal can be read again after an end of input (Ctrl-D); the end
   // stays the end.

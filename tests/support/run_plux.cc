@@ -80,7 +80,16 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
   int from_child[2];
   int errors_from_child[2] = {-1, -1};
   if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe failed");
-  if (options.split_error_output && pipe(errors_from_child) != 0) {
+  // Standard error on a pipe of its own, or on a pseudo-terminal read as one.
+  const bool split_error_output = options.split_error_output || options.error_on_terminal;
+  if (options.error_on_terminal) {
+    struct winsize size {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    if (openpty(&errors_from_child[0], &errors_from_child[1], nullptr, nullptr, &size) != 0) {
+      throw std::runtime_error("openpty failed");
+    }
+  } else if (split_error_output && pipe(errors_from_child) != 0) {
     throw std::runtime_error("pipe failed");
   }
   const pid_t pid = fork();
@@ -99,13 +108,13 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
     if (options.close_error_output) {
       close(STDERR_FILENO);
     } else {
-      dup2(options.split_error_output ? errors_from_child[1] : from_child[1], STDERR_FILENO);
+      dup2(split_error_output ? errors_from_child[1] : from_child[1], STDERR_FILENO);
     }
     close(to_child[0]);
     close(to_child[1]);
     close(from_child[0]);
     close(from_child[1]);
-    if (options.split_error_output) {
+    if (split_error_output) {
       close(errors_from_child[0]);
       close(errors_from_child[1]);
     }
@@ -130,7 +139,7 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
   }
   close(to_child[0]);
   close(from_child[1]);
-  if (options.split_error_output) close(errors_from_child[1]);
+  if (split_error_output) close(errors_from_child[1]);
   // The input is small; a full pipe buffer cannot hold the writer up long.
   std::thread writer([fd = to_child[1], input] {
     signal(SIGPIPE, SIG_IGN);
@@ -145,7 +154,7 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
   RunResult result;
   // Standard error is read as it comes, so that a full pipe cannot stop plux.
   std::thread error_reader;
-  if (options.split_error_output) {
+  if (split_error_output) {
     error_reader = std::thread([fd = errors_from_child[0], &result] {
       char buffer[4096];
       for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {

@@ -34,6 +34,7 @@ struct RunOptions {
   uid_t user = 0;                     // when not 0 and running as root, run as this user
   bool split_error_output = false;    // standard error on a pipe of its own
   bool close_error_output = false;    // standard error closed
+  bool error_on_terminal = false;     // standard error a terminal of its own, read into `error`
   bool ignore_child_signals = false;  // started with SIGCHLD ignored, as a parent may leave it
   // When not empty, standard output is this file in the run's directory,
   // opened for appending (created if missing) instead of a pipe.
