@@ -254,10 +254,12 @@ TEST(TerminalTest, StopSignalDuringAFileReportKeepsAPrefix) {
     received.append(buffer, static_cast<size_t>(n));
   }
   run.SendSignal(SIGTERM);
+  // It ends without the reader taking more: a write the signal cut short is
+  // not followed by another that would wait for the reader.
+  EXPECT_EQ(TermSignal(run.WaitForExit()), SIGTERM);
   for (ssize_t n; (n = read(fifo, buffer, sizeof buffer)) > 0;)
     received.append(buffer, static_cast<size_t>(n));
   close(fifo);
-  EXPECT_EQ(TermSignal(run.WaitForExit()), SIGTERM);
   EXPECT_LT(received.size(), complete.size());
   EXPECT_EQ(received, complete.substr(0, received.size()));
   ExpectTerminalRestored(run);
