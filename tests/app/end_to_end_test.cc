@@ -615,9 +615,11 @@ TEST(EndToEndTest, PrinterFoundOnPathOrNotStarted) {
   chmod((parent / "run" / "lp").c_str(), 0755);
   WriteFile(parent / "lp", "#!/bin/sh\nexit 0\n");
   chmod((parent / "lp").c_str(), 0755);
-  auto result =
-      RunPlux(parent / "run", {"PRN:"}, "",
-              {{"PATH", "/nonexistent:"}, {"LP_RECEIVED", (parent / "received").string()}});
+  // A directory named lp is passed over.
+  std::filesystem::create_directories(parent / "bin" / "lp");
+  auto result = RunPlux(parent / "run", {"PRN:"}, "",
+                        {{"PATH", (parent / "bin").string() + ":/nonexistent:"},
+                         {"LP_RECEIVED", (parent / "received").string()}});
   EXPECT_EQ(result.exit_code, 0) << result.output;
   EXPECT_EQ(ReadFile(parent / "received"), kEmptyReport);
 

@@ -28,6 +28,7 @@ TEST(NodeAddressTest, FormatsStoredWordsAsSignedDecimal) {
       {"\x01\0\x01\0\x01\0\x10\x27"s, "1:1/1.10000"},
       {"\x01\0\x01\0\xFF\xFF\x01\0"s, "1:1/-1.1"},
       {"\xFF\xFF\0\0\0\0\0\0"s, "-1:0/0.0"},
+      {"\xFF\xFF\x0F\x27\0\0\0\0"s, "-1:9999/0.0"},  // four digits beside a sign too
       {"\xF0\xD8\0\0\0\0\0\0"s, "-10000:0/0.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatAddress(DecodeAddress(c.bytes.data())), c.text);

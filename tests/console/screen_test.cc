@@ -117,10 +117,11 @@ TEST(ScreenTest, ControlCodesMoveTheCursor) {
       {"\n\x1d", 79, 1, "\n"},  // column 1 to column 80 of the row above
       {"a\x07"
        "b",
-       2, 1, "ab"},                        // the bell is silent
-      {"\n\n\x1e\x1f\x1f", 0, 4, "\n\n"},  // rows up and down
-      {"ab\x0b", 0, 1, "ab"},              // home
-      {"\n\nab\x0c\x1d", 0, 1, "\n\nab"},  // form feed: cleared, on the top row
+       2, 1, "ab"},                                           // the bell is silent
+      {"\n\n\x1e\x1f\x1f", 0, 4, "\n\n"},                     // rows up and down
+      {"ab\x0b", 0, 1, "ab"},                                 // home
+      {"\n\nab\x0c\x1d", 0, 1, "\n\nab"},                     // form feed: cleared, on the top row
+      {std::string(30, '\n'), 0, 25, std::string(30, '\n')},  // the bottom row scrolls
       // A tab on a full row begins the next one: blanks in columns 1 to 8.
       {"Echo Name...........: \t\t\t\t\t\t\tABCDEFGH\tI", 9, 2,
        "Echo Name...........: " + std::string(50, ' ') + "ABCDEFGH\n" + std::string(8, ' ') + "I"},

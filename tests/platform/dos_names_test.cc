@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/report_capture.h"
@@ -50,6 +51,10 @@ TEST(DosNamesTest, MatchesExistingNamesRegardlessOfCase) {
   std::string upper_base;
   for (char c : base) upper_base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(files.Resolve(upper_base + "/CORVANE.DAT"), base + "/CORVANE.DAT");
+  // So does one written the DOS way, from the root with backslashes.
+  std::string dos_base = upper_base;
+  std::replace(dos_base.begin(), dos_base.end(), '/', '\\');
+  EXPECT_EQ(files.Resolve(dos_base + "\\CORVANE.DAT"), base + "/CORVANE.DAT");
 }
 
 TEST(DosNamesTest, DriveLettersMapToTheirRoots) {
