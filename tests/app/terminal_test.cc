@@ -331,6 +331,36 @@ TEST(TerminalTest, StopSignalWhileWaitingForTheSpoolerEndsTheSpoolerToo) {
   }
 }
 
+TEST(TerminalTest, StopSignalWhileWritingToTheSpoolerPrintsNothing) {
+  // The report is larger than the pipe, and the spooler reads only later:
+  // plux is stopped in the middle of the job, which must not be printed. (The
+  // spooler ignores the hangup the terminal sends when plux has gone.)
+  ConfigDir config;
+  testing::ManyEchoAreas(1000).WriteTo(config.dir / "echos.dat");
+  testing::FakeSpooler spooler(
+      "trap '' HUP; echo $$ > \"$LP_RECEIVED\"; sleep 2; cat > /dev/null && echo printed > "
+      "\"$LP_RECEIVED.done\"");
+  PtyRun run(config.dir.path(), {"PRN"}, spooler.environment());
+  ASSERT_TRUE(run.WaitFor("Working..."));
+  pid_t spooler_pid = 0;
+  for (int tries = 0; tries < 100 && spooler_pid == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string written = testing::ReadFile(spooler.bin / "received");
+    if (!written.empty() && written.back() == '\n') spooler_pid = std::stoi(written);
+  }
+  ASSERT_GT(spooler_pid, 0);
+  ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));  // the pipe is full
+  run.SendSignal(SIGTERM);
+  EXPECT_EQ(TermSignal(run.WaitForExit()), SIGTERM);
+  // The spooler is gone, and it never saw the end of a job.
+  for (int tries = 0; tries < 500 && kill(spooler_pid, 0) == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(kill(spooler_pid, 0), -1);
+  EXPECT_FALSE(std::filesystem::exists(spooler.bin / "received.done"));
+  ExpectTerminalRestored(run);
+}
+
 TEST(TerminalTest, CtrlZAtAPauseHandsTheTerminalBackUntilTheJobGoesOn) {
   ConfigDir config;
   PtyRun run(config.dir.path(), {"SCRN:"});
