@@ -134,6 +134,11 @@ TEST(ResourcesTest, AConsoleThatCannotBeWrittenStopsOnlyTheScreenReport) {
   const auto screen_run = RunPlux(dir.path(), {"SCRN:"}, options);
   EXPECT_EQ(screen_run.exit_code, 1);
   EXPECT_EQ(screen_run.output, "");  // nowhere to show a message
+
+  // The help and the version are the output itself: not written, not done.
+  for (const char* option : {"--help", "--version"}) {
+    EXPECT_EQ(RunPlux(dir.path(), {option}, options).exit_code, 1) << option;
+  }
 }
 
 // A console that takes everything but the colour reset at the end of a run,
