@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "json/json_export.h"
 #include "platform/cp437.h"
 #include "platform/fd_sink.h"
 #include "report/report_run.h"
@@ -18,7 +17,6 @@
 #include "support/fake_spooler.h"
 #include "support/report_capture.h"
 #include "support/run_plux.h"
-#include "support/string_sink.h"
 #include "support/test_dir.h"
 
 namespace plux {
@@ -60,13 +58,7 @@ const std::string kEmptyReport = [] {
 // committed document pins its bytes, this table where they go.
 const std::string kEmptyDocument = [] {
   TestDir dir;
-  std::filesystem::create_directory(dir / "MWORK");
-  auto sink = std::make_unique<StringSink>();
-  const StringSink& bytes = *sink;
-  JsonTarget target(std::move(sink));
-  ExportJson(target, testing::FilesIn(dir.path()));
-  target.Close();
-  return bytes.bytes();
+  return testing::JsonDocumentIn(dir.path());
 }();
 
 RunOptions AsUser(uid_t user) {

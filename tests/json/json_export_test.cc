@@ -22,17 +22,8 @@ using namespace std::string_literals;
 using testing::ConfigBytes;
 using testing::TestDir;
 
-// The document of the configuration files written into `dir` (which gets an
-// MWORK directory), made in memory.
-std::string Document(const TestDir& dir) {
-  std::filesystem::create_directories(dir / "MWORK");
-  auto sink = std::make_unique<StringSink>();
-  const StringSink& bytes = *sink;
-  JsonTarget target(std::move(sink));
-  ExportJson(target, testing::FilesIn(dir.path()));
-  target.Close();
-  return bytes.bytes();
-}
+// The document of the configuration files written into `dir`.
+std::string Document(const TestDir& dir) { return testing::JsonDocumentIn(dir.path()); }
 
 // The rest of the line after the first `"key": `.
 std::string ValueOf(const std::string& document, const std::string& key) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "json/json_export.h"
 #include "support/string_sink.h"
 #include "support/test_dir.h"
 
@@ -55,6 +56,16 @@ std::string ScreenOf(const std::vector<std::string>& lines) {
   }
   screen.Flush();
   return sink.bytes();
+}
+
+std::string JsonDocumentIn(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir / "MWORK");
+  auto sink = std::make_unique<StringSink>();
+  const StringSink& bytes = *sink;
+  JsonTarget target(std::move(sink));
+  ExportJson(target, FilesIn(dir));
+  target.Close();
+  return bytes.bytes();
 }
 
 ::testing::AssertionResult RaisesFatal(const std::function<void()>& run, ErrorCode expected) {

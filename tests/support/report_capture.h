@@ -69,6 +69,10 @@ std::string ScreenOf(const std::vector<std::string>& lines);
 // on a row (a longer one is split by the screen's own rules).
 std::vector<std::string> LinesOnBothChannels(const std::function<void(ReportTarget&)>& write);
 
+// The JSON document of the configuration in `dir` (which gets an MWORK
+// directory if it has none), made in memory.
+std::string JsonDocumentIn(const std::filesystem::path& dir);
+
 // DOS names relative to `dir`, with no drives.
 inline DosFileSystem FilesIn(const std::filesystem::path& dir) {
   return DosFileSystem(dir.string(), {});
