@@ -12,23 +12,23 @@ namespace plux {
 namespace {
 
 // One option: its letter (0 for none), its long name, and the field it sets.
-struct OptionSpec {
+struct KnownOption {
   char letter;
   std::string_view name;
   bool Options::*field;
 };
 
 // Adding an option is a field in Options and a row here.
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {'h', "help", &Options::help},   {'V', "version", &Options::version},
     {'q', "quiet", &Options::quiet}, {0, "utf8", &Options::utf8},
     {0, "check", &Options::check},   {0, "json", &Options::json},
 };
 
 bool SetLong(std::string_view name, Options& options) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) {
-      options.*spec.field = true;
+  for (const KnownOption& option : kOptions) {
+    if (option.name == name) {
+      options.*option.field = true;
       return true;
     }
   }
@@ -36,9 +36,9 @@ bool SetLong(std::string_view name, Options& options) {
 }
 
 bool SetShort(char letter, Options& options) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.letter != 0 && spec.letter == letter) {
-      options.*spec.field = true;
+  for (const KnownOption& option : kOptions) {
+    if (option.letter != 0 && option.letter == letter) {
+      options.*option.field = true;
       return true;
     }
   }
