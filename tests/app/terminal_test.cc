@@ -310,12 +310,7 @@ TEST(TerminalTest, StopSignalWhileWaitingForTheSpoolerEndsTheSpoolerToo) {
     testing::FakeSpooler spooler(c.spooler);
     PtyRun run(config.dir.path(), {"PRN"}, spooler.environment());
     ASSERT_TRUE(run.WaitFor("Working..."));
-    pid_t spooler_pid = 0;
-    for (int tries = 0; tries < 100 && spooler_pid == 0; ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      const std::string written = testing::ReadFile(spooler.bin / "received");
-      if (!written.empty() && written.back() == '\n') spooler_pid = std::stoi(written);
-    }
+    const pid_t spooler_pid = spooler.WaitForPid();
     ASSERT_GT(spooler_pid, 0);
     ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));  // waiting for lp
     int status = 0;
@@ -342,12 +337,7 @@ TEST(TerminalTest, StopSignalWhileWritingToTheSpoolerPrintsNothing) {
       "\"$LP_RECEIVED.done\"");
   PtyRun run(config.dir.path(), {"PRN"}, spooler.environment());
   ASSERT_TRUE(run.WaitFor("Working..."));
-  pid_t spooler_pid = 0;
-  for (int tries = 0; tries < 100 && spooler_pid == 0; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::string written = testing::ReadFile(spooler.bin / "received");
-    if (!written.empty() && written.back() == '\n') spooler_pid = std::stoi(written);
-  }
+  const pid_t spooler_pid = spooler.WaitForPid();
   ASSERT_GT(spooler_pid, 0);
   ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));  // the pipe is full
   run.SendSignal(SIGTERM);
