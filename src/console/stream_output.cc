@@ -8,14 +8,11 @@
 
 namespace plux {
 
-int StreamOutput::CharactersOf(std::string_view bytes) const {
+// The PC's bytes that take a column: those of code 32 and above. (UTF-8 text
+// counts its glyphs as it writes them and never needs this.)
+int StreamOutput::CharactersOf(std::string_view bytes) {
   int characters = static_cast<int>(bytes.size());
-  if (style_.text == StreamStyle::Text::kUtf8) {
-    // Every glyph starts with one byte that is not a continuation byte.
-    if (!IsPlainAscii(bytes)) {
-      for (const char c : bytes) characters -= (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-    }
-  } else if (HasControlBytes(bytes)) {
+  if (HasControlBytes(bytes)) {
     for (const char c : bytes) characters -= static_cast<unsigned char>(c) < 32;
   }
   return characters;

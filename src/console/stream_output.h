@@ -82,7 +82,7 @@ class StreamOutput final : public TextOutput {
   // The column, counting what was written since it was last counted.
   int Column() { return counted_ == out_.size() ? counted_column_ : CountColumn(); }
   int CountColumn();
-  int CharactersOf(std::string_view bytes) const;
+  static int CharactersOf(std::string_view bytes);
   char* Reserve(size_t size) {
     if (size > out_.free_size()) Flush();
     return out_.free_space();
