@@ -12,10 +12,4 @@ std::string_view ReadField(ConfigFile& file, uint64_t offset, size_t length, cha
   return ApplyNulRule(std::string_view(buffer, length));
 }
 
-std::string ReadField(ConfigFile& file, uint64_t offset, size_t length) {
-  std::string buffer(length, '\0');
-  buffer.resize(ReadField(file, offset, length, buffer.data()).size());
-  return buffer;
-}
-
 }  // namespace plux

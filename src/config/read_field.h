@@ -15,11 +15,8 @@ namespace plux {
 // `bytes` (a whole field as stored) after the NUL rule.
 std::string_view ApplyNulRule(std::string_view bytes);
 
-// The field of `length` bytes at `offset` of the file, after the NUL rule.
-std::string ReadField(ConfigFile& file, uint64_t offset, size_t length);
-
-// The same, read into `buffer` (at least `length` bytes) instead of a new
-// string; the result points into `buffer`.
+// The field of `length` bytes at `offset` of the file, after the NUL rule,
+// read into `buffer` (at least `length` bytes); the result points into it.
 std::string_view ReadField(ConfigFile& file, uint64_t offset, size_t length, char* buffer);
 
 // The field `field` of a record already read into memory, after the NUL rule.

@@ -22,6 +22,12 @@ using testing::FilesIn;
 using testing::RaisesFatal;
 using testing::TestDir;
 
+// The field of `length` bytes at `offset`, after the NUL rule, as a string.
+std::string ReadField(ConfigFile& file, uint64_t offset, size_t length) {
+  std::string buffer(length, '\0');
+  return std::string(plux::ReadField(file, offset, length, buffer.data()));
+}
+
 TEST(ReadFieldTest, NulRuleCutsOnlyFieldsLongerThanTwoBytes) {
   TestDir dir;
   ConfigBytes()
