@@ -1,9 +1,5 @@
 #include "report/report_run.h"
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "config/conference_names.h"
 #include "config/file_names.h"
 #include "config/system_record.h"

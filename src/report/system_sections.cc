@@ -70,10 +70,4 @@ void ReportSystemConfiguration(ReportTarget& report, const SystemRecord& system)
   report.SectionBreak();
 }
 
-SystemRecord ReportSystemConfiguration(ReportTarget& report, const DosFileSystem& files) {
-  SystemRecord system = ReadSystemRecord(files);
-  ReportSystemConfiguration(report, system);
-  return system;
-}
-
 }  // namespace plux

@@ -4,16 +4,11 @@
 
 #include "config/system_record.h"
 #include "console/report_target.h"
-#include "platform/dos_names.h"
 
 namespace plux {
 
 // Writes the System, Path and Archiver sections of `system`, each followed by
 // its section break.
 void ReportSystemConfiguration(ReportTarget& report, const SystemRecord& system);
-
-// The same after reading corvane.dat; returns the settings read, whose Node 1
-// path names the conference file.
-SystemRecord ReportSystemConfiguration(ReportTarget& report, const DosFileSystem& files);
 
 }  // namespace plux

@@ -25,7 +25,8 @@ const std::string kBreak(74, '-');
 
 std::vector<std::string> Report(const TestDir& dir, std::string* node1_path = nullptr) {
   return testing::LinesOnBothChannels([&](ReportTarget& report) {
-    const SystemRecord system = ReportSystemConfiguration(report, FilesIn(dir.path()));
+    const SystemRecord system = ReadSystemRecord(FilesIn(dir.path()));
+    ReportSystemConfiguration(report, system);
     if (node1_path != nullptr) *node1_path = system.node1_path();
   });
 }
