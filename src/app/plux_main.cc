@@ -30,14 +30,13 @@
 namespace plux {
 namespace {
 
-// No colours when NO_COLOR is set and not empty, and on a terminal that has
-// none: TERM unset, empty or "dumb".
-bool ColoursWanted() {
-  const char* no_color = std::getenv("NO_COLOR");
+// How the console is drawn on a stream: as TERM and NO_COLOR say, when it is a
+// terminal.
+ScreenStyle ConsoleStyle(bool is_terminal, int rows) {
   const char* term = std::getenv("TERM");
-  const bool no_colours_asked = no_color != nullptr && *no_color != '\0';
-  const bool dumb_terminal = term == nullptr || *term == '\0' || std::string_view(term) == "dumb";
-  return !no_colours_asked && !dumb_terminal;
+  const char* no_color = std::getenv("NO_COLOR");
+  return ScreenStyleFor(is_terminal, term == nullptr ? "" : term,
+                        no_color != nullptr && *no_color != '\0', rows);
 }
 
 // "Working..." in light red (unless quiet), or a cleared screen for the paged
@@ -207,12 +206,10 @@ int PluxMainWithMemory(int argc, const char* const* argv) {
   standard_error.TidyUpAfterAnInterruptedWrite();
   const bool on_terminal = terminal.output_is_terminal();
   const bool error_on_terminal = isatty(STDERR_FILENO) == 1;
-  ConsoleOutput console_output(
-      standard_output, standard_error,
-      ScreenStyle{error_on_terminal, error_on_terminal && ColoursWanted(), terminal.Rows()});
+  ConsoleOutput console_output(standard_output, standard_error,
+                               ConsoleStyle(error_on_terminal, terminal.Rows()), error_on_terminal);
   FdKeySource keys(SystemIo(), STDIN_FILENO);
-  Console console(terminal, console_output, keys,
-                  ScreenStyle{on_terminal, on_terminal && ColoursWanted(), terminal.Rows()});
+  Console console(terminal, console_output, keys, ConsoleStyle(on_terminal, terminal.Rows()));
   terminal.HandleJobControl();
   try {
     const int status = RunPlux(options, console, console_output, DosFileSystem::FromEnvironment());

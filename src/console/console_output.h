@@ -13,9 +13,15 @@ namespace plux {
 // The console's byte stream, on one of two sinks.
 class ConsoleOutput final : public ByteSink {
  public:
-  // `error_style` is how the screen is drawn on the error sink.
-  ConsoleOutput(ByteSink& standard, ByteSink& error, ScreenStyle error_style)
-      : standard_(standard), error_(error), error_style_(error_style) {}
+  // `error_style` is how the screen is drawn on the error sink, and
+  // `error_is_terminal` whether that sink is a terminal (whose style may
+  // still have no escape sequences).
+  ConsoleOutput(ByteSink& standard, ByteSink& error, ScreenStyle error_style,
+                bool error_is_terminal)
+      : standard_(standard),
+        error_(error),
+        error_style_(error_style),
+        error_is_terminal_(error_is_terminal) {}
 
   void Write(std::string_view bytes) override { current_->Write(bytes); }
   void Close() override { current_->Close(); }
@@ -31,11 +37,13 @@ class ConsoleOutput final : public ByteSink {
   // Standard error itself, for lines that go there wherever the console is.
   ByteSink& error() { return error_; }
   const ScreenStyle& error_style() const { return error_style_; }
+  bool error_is_terminal() const { return error_is_terminal_; }
 
  private:
   ByteSink& standard_;
   ByteSink& error_;
   ScreenStyle error_style_;
+  bool error_is_terminal_;
   ByteSink* current_ = &standard_;
 };
 

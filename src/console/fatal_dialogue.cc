@@ -28,7 +28,7 @@ void EndWithFatalError(const FatalError& error, Console& console, ConsoleOutput&
     console_output.error().Write("plux: " + std::string(error.advice()) + "\n");
   }
   const bool console_is_terminal = console_output.on_error()
-                                       ? console_output.error_style().cursor_codes
+                                       ? console_output.error_is_terminal()
                                        : console.terminal().output_is_terminal();
   if (report != nullptr) report->CloseQuietly();
   const Terminal& terminal = console.terminal();

@@ -31,6 +31,11 @@ int AnsiColour(Colour colour, bool background) {
 
 }  // namespace
 
+ScreenStyle ScreenStyleFor(bool is_terminal, std::string_view term, bool no_colour, int rows) {
+  const bool escapes = is_terminal && !term.empty() && term != "dumb";
+  return ScreenStyle{escapes, escapes && !no_colour, rows};
+}
+
 void Screen::Write(std::string_view text) {
   // Fit test: an item that does not fit in the rest of the row starts a new one.
   const int left = kWidth - column_;

@@ -30,6 +30,13 @@ struct ScreenStyle {
   int rows;           // screen height, for cursor moves and scrolling
 };
 
+// The style for a stream that is or is not a terminal, whose type is `term`
+// (TERM; empty when unset). A terminal of unknown vocabulary (no TERM, or
+// "dumb") gets no escape sequence at all, only text, backspaces and line
+// ends; any other gets the ANSI cursor codes, and its colours unless
+// `no_colour` (NO_COLOR set and not empty).
+ScreenStyle ScreenStyleFor(bool is_terminal, std::string_view term, bool no_colour, int rows);
+
 // The screen model and its renderer.
 class Screen : public TextOutput {
  public:

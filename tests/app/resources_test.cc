@@ -162,7 +162,7 @@ TEST(ResourcesTest, AConsoleFailingAtTheLastColourResetEndsTheRunAsUsual) {
   std::filesystem::create_directory(dir / "MWORK");
   Terminal terminal(-1, -1);
   ResetRefusingSink console_bytes;
-  ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{true, true, 25});
+  ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{true, true, 25}, false);
   testing::TypedKeys keys;
   Console console(terminal, console_output, keys, ScreenStyle{true, true, 25});
   int status = -1;

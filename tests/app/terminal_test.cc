@@ -171,20 +171,33 @@ TEST(TerminalTest, StopSignalsRestoreTheTerminal) {
 }
 
 TEST(TerminalTest, NoColourSettingsLeaveColoursOut) {
-  for (const testing::Environment& environment :
-       std::vector<testing::Environment>{{{"NO_COLOR", "1"}}, {{"TERM", "dumb"}}, {{"TERM", ""}}}) {
-    SCOPED_TRACE(environment.begin()->first + "=" + environment.begin()->second);
+  // NO_COLOR turns the colours off alone; a terminal of unknown vocabulary
+  // gets no escape sequence at all, not even to clear the screen.
+  const struct {
+    testing::Environment environment;
+    bool cleared;
+  } cases[] = {
+      {{{"NO_COLOR", "1"}}, true},
+      {{{"TERM", "dumb"}}, false},
+      {{{"TERM", ""}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment.begin()->first + "=" + c.environment.begin()->second);
     ConfigDir config;
-    PtyRun run(config.dir.path(), {}, environment);
+    PtyRun run(config.dir.path(), {}, c.environment);
     ASSERT_TRUE(run.WaitFor("[F]ile         "));
     run.Send("s");
     EXPECT_EQ(ExitCode(run.WaitForExit(std::chrono::seconds(10), " ")), 0);
     const std::string& out = run.output();
+    ASSERT_NE(out.find("Uplink Configuration\r\n"), std::string::npos) << out;
     for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
       const size_t end = out.find_first_not_of("0123456789;", at + 2);
       EXPECT_NE(out[end], 'm') << "a colour code at " << at;
     }
-    EXPECT_NE(run.output().find("\x1b[2J"), std::string::npos);  // the screen is still cleared
+    EXPECT_EQ(out.find("\x1b[2J") != std::string::npos, c.cleared);
+    if (!c.cleared) {
+      EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+    }
   }
 }
 

@@ -14,7 +14,7 @@ InProcessResult RunInProcess(const std::filesystem::path& dir, Io& io,
                              const std::string& command_tail) {
   Terminal terminal(-1, -1);
   StringSink console_bytes;
-  ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{false, false, 25});
+  ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{false, false, 25}, false);
   TypedKeys keys;
   Console console(terminal, console_output, keys, ScreenStyle{false, false, 25});
   const int status =
