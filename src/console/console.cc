@@ -9,20 +9,53 @@ namespace {
 
 constexpr std::string_view kPausePrompt = "Press any key to continue...";
 
-// A typed line of more keys than this is no name the system would take (the
-// count includes keys that are discarded, so that endless input such as
-// /dev/zero ends too).
-constexpr size_t kMostKeysInALine = PATH_MAX;
+// A typed line of more input than this is no name the system would take.
+// Bytes are counted rather than keys, and those of discarded keys too, so
+// that endless input (/dev/zero, or an escape sequence that never ends)
+// ends the line as well.
+constexpr size_t kMostBytesInALine = PATH_MAX;
+
+// Hands out at most `limit` bytes of `source`; asked for more, it ends the
+// input and notes that the limit was reached.
+class BoundedKeyBytes : public KeyByteSource {
+ public:
+  BoundedKeyBytes(KeyByteSource& source, size_t limit) : source_(source), left_(limit) {}
+  int Next() override {
+    return Take([&] { return source_.Next(); });
+  }
+  int NextWithin(int milliseconds) override {
+    return Take([&] { return source_.NextWithin(milliseconds); });
+  }
+  bool limit_reached() const { return limit_reached_; }
+
+ private:
+  template <typename Read>
+  int Take(Read read) {
+    if (left_ == 0) {
+      limit_reached_ = true;
+      return -1;
+    }
+    const int byte = read();
+    if (byte >= 0) --left_;
+    return byte;
+  }
+
+  KeyByteSource& source_;
+  size_t left_;
+  bool limit_reached_ = false;
+};
 
 }  // namespace
 
-Key Console::WaitKey() {
+Key Console::WaitKey() { return WaitKeyFrom(keys_); }
+
+Key Console::WaitKeyFrom(KeyByteSource& keys) {
   // Key mode only now, when a key is wanted: a run that reads none leaves the
   // terminal alone (and can run in the background).
   terminal_.EnterKeyMode();
   terminal_.NoteColour(screen_.colour_sequence());
   screen_.Flush();
-  return ReadKey(keys_);
+  return ReadKey(keys);
 }
 
 void Console::DiscardTypeAhead() {
@@ -38,9 +71,10 @@ std::string Console::ReadLine() {
   constexpr char kDelete = '\x7f';
   constexpr std::string_view kEraseGlyph = "\x1d \x1d";  // cursor left, blank, left
   std::string line;
-  for (size_t keys = 0;; ++keys) {
-    if (keys == kMostKeysInALine) RaiseFatal(ErrorCode::kBadFileName);
-    const Key key = WaitKey();
+  BoundedKeyBytes keys(keys_, kMostBytesInALine);
+  for (;;) {
+    const Key key = WaitKeyFrom(keys);
+    if (keys.limit_reached()) RaiseFatal(ErrorCode::kBadFileName);
     if (key.kind == Key::Kind::kEndOfInput) {
       if (line.empty()) RaiseFatal(ErrorCode::kInputPastEndOfFile);
       break;

@@ -28,8 +28,9 @@ class Console {
   // result. Backspace erases the last character; cursor and function keys and
   // other control characters are discarded and nothing of them is shown. Ends
   // the run with "Input past end of file" when input has ended before
-  // anything was typed, and with "Bad file name" as soon as the line is
-  // longer than any path the system accepts.
+  // anything was typed, and with "Bad file name" as soon as the line would
+  // take more than 4096 bytes of input (PATH_MAX, the Enter included),
+  // however many keys they make.
   std::string ReadLine();
 
   // Throws away keys typed but not yet read.
@@ -40,6 +41,8 @@ class Console {
   void PausePrompt();
 
  private:
+  Key WaitKeyFrom(KeyByteSource& keys);
+
   Terminal& terminal_;
   Screen screen_;
   KeyByteSource& keys_;

@@ -97,6 +97,7 @@ TEST(ResourcesTest, ATypedNameLongerThanAnyPathIsABadFileName) {
   } cases[] = {
       {"F" + std::string(1 << 20, 'a') + "\n", "a megabyte of letters"},
       {"F" + std::string(100000, '\0'), "endless NUL bytes, as from /dev/zero"},
+      {"F\x1b[" + std::string(100000, '\0'), "an escape sequence without end"},
   };
   for (const auto& c : cases) {
     const auto result = RunPlux(dir.path(), {}, c.keys);

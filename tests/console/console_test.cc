@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/report_capture.h"
 #include "support/string_sink.h"
 #include "support/typed_keys.h"
 
@@ -41,6 +42,35 @@ TEST(ConsoleTest, TypedLineWhenOnlyOneSideIsATerminal) {
     EXPECT_EQ(shown.bytes(), c.shown);
   }
   for (int fd : {master, terminal_fd, pipe_ends[0], pipe_ends[1]}) close(fd);
+}
+
+TEST(ConsoleTest, TypedLineTakesAtMost4096BytesOfInput) {
+  std::string up_keys;  // cursor-up keys, three bytes each, discarded from the line
+  for (int i = 0; i < 1365; ++i) up_keys += "\x1b[A";
+  const struct {
+    std::string what;
+    std::string keys;
+    std::string line;  // empty: "Bad file name"
+  } cases[] = {
+      {"4095 letters", std::string(4095, 'a') + "\n", std::string(4095, 'a')},
+      {"4096 letters", std::string(4096, 'a') + "\n", ""},
+      {"1000 cursor keys", up_keys.substr(0, 3000) + "ab\n", "ab"},
+      {"1365 cursor keys", up_keys + "a\n", ""},  // 1367 keys, but 4097 bytes
+      {"an escape sequence without end", "\x1b[" + std::string(100000, '\0'), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Terminal terminal(-1, -1);
+    StringSink shown;
+    testing::TypedKeys keys(c.keys);
+    Console console(terminal, shown, keys, ScreenStyle{false, false, 25});
+    if (c.line.empty()) {
+      EXPECT_TRUE(testing::RaisesFatal([&] { console.ReadLine(); }, ErrorCode::kBadFileName));
+      EXPECT_EQ(keys.used(), 4096u);
+    } else {
+      EXPECT_EQ(console.ReadLine(), c.line);
+    }
+  }
 }
 
 }  // namespace
