@@ -1,8 +1,10 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/command_tail.h"
+#include "platform/shown_text.h"
 
 #ifndef PLUX_VERSION
 #error "PLUX_VERSION must be defined by the build"
@@ -53,9 +55,12 @@ bool SetOption(std::string_view argument, Options& options, std::string& unknown
     unknown = argument;
     return false;
   }
-  for (const char letter : argument.substr(1)) {
-    if (!SetShort(letter, options)) {
-      unknown = std::string("-") + letter;
+  const std::string_view letters = argument.substr(1);
+  for (size_t i = 0; i < letters.size(); ++i) {
+    if (!SetShort(letters[i], options)) {
+      // A letter beyond ASCII is named whole, all the bytes of its UTF-8.
+      const size_t length = std::max<size_t>(Utf8SequenceLength(letters.substr(i)), 1);
+      unknown = "-" + std::string(letters.substr(i, length));
       return false;
     }
   }

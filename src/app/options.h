@@ -19,7 +19,9 @@ struct Options {
   bool json = false;     // --json: the configuration as a JSON document
   // The arguments that are not options, joined with single blanks.
   std::string command_tail;
-  // The first argument that is no known option, as given; empty when all were.
+  // The first argument that is no known option, as given (raw bytes, to be
+  // shown as Linux text); empty when all were. In a group of short options,
+  // the first unknown letter alone, as "-x".
   std::string unknown_option;
   // PLUX_PRINTER_RAW=1 in the environment (set by the caller, not parsed):
   // the printer gets the PC's bytes on a raw queue.

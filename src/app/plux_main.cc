@@ -23,6 +23,7 @@
 #include "platform/dos_names.h"
 #include "platform/fatal_error.h"
 #include "platform/keyboard.h"
+#include "platform/shown_text.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "report/report_run.h"
@@ -179,8 +180,9 @@ int PluxMainWithMemory(int argc, const char* const* argv) {
   const char* printer_raw = std::getenv("PLUX_PRINTER_RAW");
   options.printer_raw = printer_raw != nullptr && std::string_view(printer_raw) == "1";
   if (!options.unknown_option.empty()) {
-    const std::string message =
-        "plux: unknown option '" + options.unknown_option + "'\nTry 'plux --help'.\n";
+    const std::string message = "plux: unknown option '" +
+                                ShownAsLinuxText(options.unknown_option) +
+                                "'\nTry 'plux --help'.\n";
     WriteAll(STDERR_FILENO, message);
     return 2;
   }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/shown_text.h"
+
 namespace plux {
 namespace {
 
@@ -68,16 +70,20 @@ std::string FatalError::MessageLine() const {
 }
 
 std::string FileDetail::DiagnosticLine() const {
-  std::string line = "plux: " + name;
+  // The name is PC text, shown as the screen shows it; the path is a Linux
+  // path, whose directories may have UTF-8 names already. Either way no
+  // byte of the configuration reaches the terminal raw.
+  std::string line = "plux: " + ShownAsPcText(name);
   if (!path.empty()) {
     // A relative path is shown from the root, as a sysop would look for it.
     std::filesystem::path shown(path);
     char cwd[4096];
     if (shown.is_relative() && getcwd(cwd, sizeof cwd) != nullptr) shown = cwd / shown;
-    line += " (" + shown.lexically_normal().string() + ")";
+    line += " (" + ShownAsLinuxText(shown.lexically_normal().string()) + ")";
   }
   line += ": ";
-  line += error_number != 0 ? std::string(std::strerror(error_number)) : reason;
+  line += ShownAsLinuxText(error_number != 0 ? std::string_view(std::strerror(error_number))
+                                             : std::string_view(reason));
   return line;
 }
 

@@ -50,7 +50,8 @@ struct FileDetail {
   int error_number = 0;
   std::string reason;  // used when error_number is 0
 
-  // "plux: NAME (PATH): REASON", without a line end.
+  // "plux: NAME (PATH): REASON", without a line end, fit for a terminal:
+  // NAME shown as PC text, PATH and REASON as Linux text (shown_text.h).
   std::string DiagnosticLine() const;
 };
 

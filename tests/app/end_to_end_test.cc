@@ -10,8 +10,10 @@
 #include <set>
 #include <string>
 
+#include "config/system_record.h"
 #include "platform/cp437.h"
 #include "platform/fd_sink.h"
+#include "platform/shown_text.h"
 #include "report/report_run.h"
 #include "support/config_builder.h"
 #include "support/fake_spooler.h"
@@ -151,6 +153,18 @@ TEST(EndToEndTest, CommandLines) {
       {{"report.txt", "--version"}, {}, "", 0, "plux 1.0.0\n", "", {}},
       {{"-x"}, {}, "", 2, "", "plux: unknown option '-x'\n" + try_help, {}},
       {{"-qz", "report.txt"}, {}, "", 2, "", "plux: unknown option '-z'\n" + try_help, {}},
+      {{"-y", "--x", "-z"}, {}, "", 2, "", "plux: unknown option '-y'\n" + try_help, {}},
+      // Bytes of an unknown option shown as glyphs; UTF-8 kept, a letter whole.
+      {{"-\xff"}, {}, "", 2, "", "plux: unknown option '-\u00a0'\n" + try_help, {}},
+      {{"-\x01"}, {}, "", 2, "", "plux: unknown option '-\u263a'\n" + try_help, {}},
+      {{"--\x1b]0;OWNED\x07\x1b[2J"},
+       {},
+       "",
+       2,
+       "",
+       "plux: unknown option '--\u2190]0;OWNED\u2022\u2190[2J'\n" + try_help,
+       {}},
+      {{"-q\xc3\xa9"}, {}, "", 2, "", "plux: unknown option '-\u00e9'\n" + try_help, {}},
       // The check: nothing created where every file is missing.
       {{"--check"},
        {},
@@ -298,7 +312,7 @@ TEST(EndToEndTest, CommandLines) {
   for (const auto& c : cases) {
     std::string line;
     for (const auto& arg : c.args) line += " " + arg;
-    SCOPED_TRACE("plux" + line);
+    SCOPED_TRACE("plux" + ShownAsLinuxText(line));
     ConfigDir config;
     for (const auto& [name, content] : c.before) {
       std::filesystem::create_directories((config.dir / name).parent_path());
@@ -416,6 +430,49 @@ TEST(EndToEndTest, FailuresEndWithTheirMessageAndStatusOne) {
     EXPECT_EQ(result.output.substr(at + line.size() + 9),
               "\n" + (detail.empty() ? "" : detail + "\n"))
         << result.output;
+  }
+}
+
+TEST(EndToEndTest, ConfigurationBytesInTheLineNamingTheFileShowAsGlyphs) {
+  // A Node 1 path that would set the window title and clear the screen; one
+  // on drive C:, whose root has a UTF-8 name, with a PC letter (82, e acute)
+  // in a directory that is not there. The DOS name shows as the PC shows it,
+  // the Linux path as Linux text.
+  const struct {
+    std::vector<std::string> args;
+    std::string node1_path;
+    std::string detail;  // {drive} the root of drive C:
+  } cases[] = {
+      {{"report.txt"},
+       "\x1b]0;OWNED\x07\x1b[2J\\",
+       "plux: \u2190]0;OWNED\u2022\u2190[2J\\MWORK\\MCONF.DAT: not a valid DOS file name"},
+      {{"--json"},
+       "\x1b]0;OWNED\x07\x1b[2J\\",
+       "plux: \u2190]0;OWNED\u2022\u2190[2J\\MWORK\\MCONF.DAT: not a valid DOS file name"},
+      {{"report.txt"},
+       "C:\\\x82T\\",
+       "plux: C:\\\u00e9T\\MWORK\\MCONF.DAT ({drive}/\u00e9T/MWORK/MCONF.DAT): No such file or "
+       "directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.detail);
+    ConfigDir config;
+    std::filesystem::create_directory(config.dir / "d\xc3\xb6s");
+    const std::string drive = (config.dir / "d\xc3\xb6s").string();
+    testing::ConfigBytes(system_record::kBytesRead)
+        .Text(system_record::kNode1Path, c.node1_path)
+        .WriteTo(config.dir / "corvane.dat");
+    RunOptions options;
+    options.split_error_output = true;
+    options.environment = {{"PLUX_DRIVE_C", drive}};
+    const auto result = RunPlux(config.dir.path(), c.args, options);
+    EXPECT_EQ(result.exit_code, 1);
+    std::string detail = c.detail;
+    if (const size_t at = detail.find("{drive}"); at != std::string::npos) {
+      detail.replace(at, 7, std::filesystem::canonical(drive).string());
+    }
+    EXPECT_TRUE(("\n" + result.error).ends_with("\n" + detail + "\n")) << result.error;
+    EXPECT_EQ(result.error.find('\x1b'), std::string::npos);
   }
 }
 

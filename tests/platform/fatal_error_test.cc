@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace plux {
 namespace {
 
@@ -35,6 +37,21 @@ TEST(FatalErrorTest, AddressOfACallSiteIsTheSameInEveryBuild) {
                       FileOperation::kWrite)
                 .MessageLine(),
             "Disk full in module PLXREP   at address 9BF0:3123");
+}
+
+TEST(FatalErrorTest, LineNamingAFileShowsNoByteRaw) {
+  // The DOS name is PC text; the path Linux text, UTF-8 kept; control bytes
+  // of either, in a drive's directory too, show as glyphs.
+  const FileDetail detail{"C:\\\x1b[2J\\\x82T\\X", "/srv/\x1b]0;t\x07/d\xc3\xb6s/\x82T/X", ENOENT,
+                          ""};
+  EXPECT_EQ(detail.DiagnosticLine(),
+            "plux: C:\\\u2190[2J\\\u00e9T\\X (/srv/\u2190]0;t\u2022/d\u00f6s/\u00e9T/X): No such "
+            "file or directory");
+  const FileDetail reason{
+      "\x9b"
+      "2J",
+      "", 0, "why\x1b[2J"};
+  EXPECT_EQ(reason.DiagnosticLine(), "plux: \u00a22J: why\u2190[2J");
 }
 
 }  // namespace
