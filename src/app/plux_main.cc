@@ -160,14 +160,14 @@ int PluxMain(int argc, const char* const* argv) {
   } catch (const std::bad_alloc&) {
     // Memory ran out outside the run's own fatal path (before the console
     // exists, or within the path itself); the terminal is back as it was,
-    // its owner gone. The message line, if even that can be made.
-    try {
-      WriteAll(
-          STDOUT_FILENO,
-          "\n" + MakeFatal(ErrorCode::kOutOfStringSpace, CallSite::Here()).MessageLine() + "\n");
-    } catch (const std::bad_alloc&) {
-      // Nothing more can be said.
-    }
+    // its owner gone. The message line is made without the heap, and goes
+    // to standard error, where it cannot land in a report on standard output.
+    char line[FatalError::kMessageLineSize + 2];
+    line[0] = '\n';
+    const size_t length = MakeFatal(ErrorCode::kOutOfStringSpace, CallSite::Here())
+                              .FormatMessageLine(line + 1, FatalError::kMessageLineSize);
+    line[length + 1] = '\n';
+    WriteAll(STDERR_FILENO, std::string_view(line, length + 2));
     return 1;
   }
 }

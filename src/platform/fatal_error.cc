@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -57,16 +58,18 @@ std::string_view ErrorMessage(ErrorCode code) {
 }
 
 std::string FatalError::MessageLine() const {
-  std::string module(kModuleName);
-  module.resize(8, ' ');
-  char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", segment_, offset_);
-  std::string line(ErrorMessage(code_));
-  line += " in module ";
-  line += module;
-  line += " at address ";
-  line += address;
-  return line;
+  char line[kMessageLineSize];
+  return std::string(line, FormatMessageLine(line, sizeof line));
+}
+
+size_t FatalError::FormatMessageLine(char* buffer, size_t size) const {
+  const std::string_view message = ErrorMessage(code_);
+  const int length = std::snprintf(buffer, size, "%.*s in module %-8.*s at address %04X:%04X",
+                                   static_cast<int>(message.size()), message.data(),
+                                   static_cast<int>(kModuleName.size()), kModuleName.data(),
+                                   static_cast<unsigned>(segment_), static_cast<unsigned>(offset_));
+  if (length < 0 || size == 0) return 0;
+  return std::min(static_cast<size_t>(length), size - 1);
 }
 
 std::string FileDetail::DiagnosticLine() const {

@@ -3,6 +3,7 @@
 // closes the report and ends the program. Nothing in between catches it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,6 +72,12 @@ class FatalError {
 
   // "<message> in module PLXREP   at address SSSS:OOOO", without line ends.
   std::string MessageLine() const;
+
+  // The same line made without the heap, for when no memory is left: written
+  // into `buffer` (kMessageLineSize bytes at least, NUL-terminated); returns
+  // its length.
+  static constexpr size_t kMessageLineSize = 80;
+  size_t FormatMessageLine(char* buffer, size_t size) const;
 
  private:
   ErrorCode code_;

@@ -1,9 +1,15 @@
 // Running short of something: memory at any point of a run, a typed file
 // name without end, a file size limit, and a console that cannot be written.
 // Each ends through the fatal path or does not stop the report at all.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -86,6 +92,73 @@ TEST(ResourcesTest, NoMemoryAnywhereEndsAsOutOfStringSpaceWithTheReportKept) {
       EXPECT_EQ(report, complete.substr(0, report.size())) << fail_at;
     }
   }
+}
+
+// In a child process: takes every byte of memory there is, so that each
+// allocation from now on fails; false when that could not be arranged.
+bool ExhaustMemory() {
+  // The stack that the run will need is touched now, while it can grow.
+  volatile char stack[256 * 1024];
+  for (size_t i = 0; i < sizeof stack; i += 4096) stack[i] = 1;
+  long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  if (pages <= 0) return false;
+  const rlim_t size = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+  const struct rlimit limit { size, RLIM_INFINITY };
+  if (setrlimit(RLIMIT_AS, &limit) != 0) return false;
+  // What is left in the heap, down to the last byte, each block holding the
+  // last so that none is lost.
+  void* held = nullptr;
+  for (size_t block = 1 << 20; block > 0; block /= 2) {
+    while (void* more = std::malloc(std::max(block, sizeof(void*)))) {
+      *static_cast<void**>(more) = held;
+      held = more;
+    }
+  }
+  return std::malloc(1) == nullptr;
+}
+
+TEST(ResourcesTest, NoMemoryAtAllStillGivesTheMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator ends the process when memory runs out";
+#endif
+  TestDir dir;
+  int out[2];
+  int err[2];
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    if (chdir(dir.path().c_str()) != 0 || !ExhaustMemory()) _exit(99);
+    const char* argv[] = {"plux", "report.txt", nullptr};
+    _exit(PluxMain(2, argv));
+  }
+  close(out[1]);
+  close(err[1]);
+  const auto read_all = [](int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(fd);
+    return text;
+  };
+  const std::string output = read_all(out[0]);
+  const std::string error = read_all(err[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 99) << "memory could not be used up";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(output, "");
+  EXPECT_THAT(error, ::testing::MatchesRegex("\nOut of string space in module PLXREP   at "
+                                             "address [0-9A-F]{4}:[0-9A-F]{4}\n"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "REPORT.TXT"));
 }
 
 TEST(ResourcesTest, ATypedNameLongerThanAnyPathIsABadFileName) {
