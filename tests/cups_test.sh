@@ -1,9 +1,14 @@
 #!/bin/sh
 # Prints the sample report through a real CUPS scheduler of its own (a private
 # cupsd with its own directories and socket, so the machine's spooler is not
-# touched) on two queues whose backend copies each job to a file: a raw queue
-# fed with PLUX_PRINTER_RAW=1, and a queue with the Generic Text-Only driver
-# fed with the default UTF-8 text. Each captured job must hold the report.
+# touched) on stock queues, made by lpadmin with no option beyond the driver,
+# whose backend copies each job to a file:
+# - raw, fed with PLUX_PRINTER_RAW=1: the job is the report's bytes;
+# - the Generic Text-Only driver with its defaults: the job holds every
+#   character of the report in code page 437, laid out in the driver's pages,
+#   and a damaged name's control byte as '?';
+# - the Generic PostScript driver, which renders text: the job is PostScript
+#   with pages.
 # Needs root (cupsd runs its filters as lp) and the cups, cups-client and
 # cups-filters packages. KEEP_CUPS_TEST=1 keeps its directory for a look.
 #   cups_test.sh PLUX SOURCE_DIR
@@ -21,6 +26,13 @@ cleanup() {
   [ -n "${KEEP_CUPS_TEST:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
+
+fail() {
+  echo "cups_test.sh: $1"
+  echo "--- the scheduler's last messages (debug lines left out):"
+  grep -v '^D ' "$work/log/error_log" 2>/dev/null | tail -30 || true
+  exit 1
+}
 
 # ServerBin: the system's filters and daemons, and a backend directory with
 # the capture backend added.
@@ -68,52 +80,74 @@ CONF
 /usr/sbin/cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" &
 cupsd_pid=$!
 export CUPS_SERVER="$work/cups.sock"
+# lpstat -r exits 0 whether or not the scheduler runs: its words tell.
 tries=0
-until lpstat -r >/dev/null 2>&1; do
+until [ "$(lpstat -r 2>&1)" = "scheduler is running" ]; do
+  kill -0 "$cupsd_pid" 2>/dev/null || fail "cupsd ended at its start"
   tries=$((tries + 1))
-  [ $tries -lt 50 ] || { echo "cupsd did not start"; cat "$work/log/error_log" 2>/dev/null; exit 1; }
+  [ $tries -lt 100 ] || fail "cupsd did not take requests within 20 seconds"
   sleep 0.2
 done
 
-# Raw queues and drivers are deprecated in CUPS 2.4, and lpadmin says so.
-lpadmin -p raw -E -v "capture:$work/jobs" -m raw 2>/dev/null
-lpadmin -p text -E -v "capture:$work/jobs" -m drv:///cupsfilters.drv/textonly.ppd 2>/dev/null
-# The text-only driver converts to its printer encoding, ASCII by default,
-# and prints nothing at all of a text with other characters. Its default
-# page has margins and 80 columns; address lists run past that, and the
-# driver would wrap them.
-lpadmin -p text -o PrinterEncoding-default=CP437 -o page-left-default=0 -o page-right-default=0 \
-  -o LetterNumColumns-default=132
+# lpadmin QUEUE DRIVER: a queue on the capture backend. CUPS 2.4 warns that
+# raw queues and drivers are deprecated; any other word of lpadmin is shown.
+add_queue() {
+  if ! lpadmin -p "$1" -E -v "capture:$work/jobs" -m "$2" 2>"$work/lpadmin.err"; then
+    cat "$work/lpadmin.err"
+    fail "lpadmin could not make the queue $1 ($2)"
+  fi
+  grep -v "are deprecated and will stop working" "$work/lpadmin.err" || true
+}
+add_queue raw raw
+add_queue text drv:///cupsfilters.drv/textonly.ppd
+add_queue ps drv:///sample.drv/generic.ppd
 
 cp -R "$source/examples/sample" "$work/sample"
 expected="$source/examples/sample-report.txt"
+jobs=0
 
-# Waits until the backend has written job $1 and its queue is idle again.
-wait_for_job() {
+# print_on QUEUE DIR [VARIABLE=VALUE]: plux prints DIR's report on QUEUE; waits
+# until the job has completed and sets $job to the file the backend wrote.
+print_on() {
+  (cd "$2" && env PRINTER="$1" ${3:+"$3"} "$plux" -q PRN) || fail "plux ended with status $?"
+  jobs=$((jobs + 1))
+  job="$work/jobs/job-$jobs"
   tries=0
-  until [ -s "$work/jobs/job-$1" ] && [ -z "$(lpstat -o)" ]; do
+  until lpstat -W completed -o "$1" | grep -q "^$1-$jobs "; do
     tries=$((tries + 1))
-    [ $tries -lt 150 ] || { echo "job $1 did not arrive"; tail -30 "$work/log/error_log"; exit 1; }
+    [ $tries -lt 150 ] || fail "job $jobs on $1 did not complete"
     sleep 0.2
   done
+  [ -s "$job" ] || fail "job $jobs on $1 is empty: $(lpstat -l -p "$1" | sed -n 2p)"
 }
 
-(cd "$work/sample" && PRINTER=raw PLUX_PRINTER_RAW=1 "$plux" -q PRN)
-wait_for_job 1
-cmp "$work/jobs/job-1" "$expected"
+print_on raw "$work/sample" PLUX_PRINTER_RAW=1
+cmp "$job" "$expected" || fail "the raw job is not the report's bytes"
 echo "raw queue: the job is the report's bytes"
 
-(cd "$work/sample" && PRINTER=text "$plux" -q PRN)
-wait_for_job 2
-# The driver lays the text out in pages (top margin, form feeds) and turns
-# it back into code page 437: each line of the report, NUL bytes printed as
-# blanks, must stand in the job as a line of its own.
-job="$work/jobs/job-2"
-tr '\000' ' ' < "$expected" | tr -d '\r' | sed 's/ *$//' > "$work/expected-lines"
-tr -d '\r\f' < "$job" | sed 's/ *$//' > "$work/job-lines"
-while IFS= read -r line; do
-  [ -z "$line" ] && continue
-  grep -qxF -- "$line" "$work/job-lines" || { echo "not in the text job: $line"; exit 1; }
-done < "$work/expected-lines"
-grep -q "J$(printf '\224')rgensen" "$job" || { echo "the text job lost the accented letter"; exit 1; }
-echo "text-only queue: the job holds every line of the report"
+# The driver lays the text out in pages of its own (top margin, left margin,
+# 80 columns with longer lines wrapped, form feeds) in code page 437: with
+# the blanks and line ends taken out, the job must be the report's
+# characters, NUL bytes being blanks.
+print_on text "$work/sample"
+tr -d ' \000\r\n' < "$expected" > "$work/expected-characters"
+tr -d ' \r\n\f' < "$job" > "$work/job-characters"
+cmp "$work/expected-characters" "$work/job-characters" ||
+  fail "the text-only job does not hold the report's characters in code page 437"
+echo "text-only queue: the job holds every character of the report in code page 437"
+
+# An escape byte in the sysop name ("Ann" becomes "An<ESC>"): its PC symbol
+# has no place in code page 437, and the job must print all the same.
+cp -R "$work/sample" "$work/damaged"
+offset=$(grep -abo 'Ann J' "$work/damaged/corvane.dat" | cut -d: -f1)
+[ -n "$offset" ] || fail "no sysop name in the sample's corvane.dat"
+printf '\033' | dd of="$work/damaged/corvane.dat" bs=1 seek=$((offset + 2)) conv=notrunc 2>/dev/null
+print_on text "$work/damaged"
+grep -q "Sysop Name\.*: An? J$(printf '\224')rgensen" "$job" ||
+  fail "the text-only job of the damaged name lacks 'An? J.rgensen'"
+echo "text-only queue: a control byte prints as '?'"
+
+print_on ps "$work/sample"
+head -c 4 "$job" | grep -q '^%!PS' || fail "the PostScript job is not PostScript"
+grep -aq '^%%Page: 1 1' "$job" || fail "the PostScript job has no page"
+echo "PostScript queue: the job is PostScript with pages"

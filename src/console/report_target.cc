@@ -30,7 +30,7 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(std::string_view target_name, C
     case TargetKind::kPrinter:
       if (styles.printer_raw) return ForSink(OpenPrinter(files.io(), PrinterQueue::kRaw));
       return ForSink(OpenPrinter(files.io(), PrinterQueue::kText),
-                     StreamStyle{StreamStyle::Text::kUtf8, true});
+                     StreamStyle{StreamStyle::Text::kPrinterUtf8, true});
     case TargetKind::kNull:
       return ForSink(std::make_unique<NullSink>());
     case TargetKind::kStandardOutput: {

@@ -26,7 +26,8 @@ struct OutputStyles {
   // Files and standard output: the PC's bytes with CR LF unless chosen else.
   StreamStyle file = StreamStyle::PcFile();
   // The printer: the PC's bytes through a raw queue (lp -o raw) when true;
-  // else UTF-8 text with CR LF, which a print queue's text filter renders.
+  // else UTF-8 text with CR LF in code page 437's own characters, which a
+  // print queue's text filter renders.
   bool printer_raw = false;
 };
 

@@ -51,6 +51,8 @@ void StreamOutput::WriteUtf8(std::string_view text) {
       const unsigned char byte = static_cast<unsigned char>(c);
       if (byte >= 32 && byte < 127) {
         out_.Append(c);
+      } else if (style_.text == StreamStyle::Text::kPrinterUtf8 && byte != 0 && byte < 128) {
+        out_.Append('?');
       } else {
         out_.Append(Cp437Glyph(byte));
       }

@@ -15,7 +15,11 @@ namespace plux {
 
 // How a byte stream encodes the report.
 struct StreamStyle {
-  enum class Text { kPcBytes, kUtf8 };
+  // kPrinterUtf8 is kUtf8 with '?' for the PC's symbols of the control codes
+  // (1 to 31 and 127): a text printer's character set, code page 437 itself,
+  // has no place for them, and CUPS's text filter prints nothing of a job
+  // that holds a character it cannot convert.
+  enum class Text { kPcBytes, kUtf8, kPrinterUtf8 };
   Text text = Text::kPcBytes;
   bool crlf = true;  // CR LF line ends; LF alone when false
 
@@ -31,7 +35,7 @@ class StreamOutput final : public TextOutput {
   // The report writes millions of short items, so a write of plain bytes is
   // a copy; the column is worked out only when a tab needs it.
   void Write(std::string_view text) override {
-    if (style_.text == StreamStyle::Text::kUtf8) {
+    if (style_.text != StreamStyle::Text::kPcBytes) {
       WriteUtf8(text);
       return;
     }

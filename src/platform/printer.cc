@@ -134,8 +134,13 @@ std::unique_ptr<ByteSink> OpenPrinter(Io& io, PrinterQueue queue) {
   sigaddset(&default_signals, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &default_signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  // -s: no "request id" chatter on the console.
-  char* text_argv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), nullptr};
+  // -s: no "request id" chatter on the console. A text job asks for code
+  // page 437, the PC printers' own character set: the Generic Text-Only
+  // driver's default, ASCII, would print nothing at all of a text with an
+  // accented letter, and queues whose drivers have no such option (raw, PDF,
+  // PostScript) ignore it.
+  char* text_argv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), const_cast<char*>("-o"),
+                       const_cast<char*>("PrinterEncoding=CP437"), nullptr};
   char* raw_argv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), const_cast<char*>("-o"),
                       const_cast<char*>("raw"), nullptr};
   char** argv = queue == PrinterQueue::kRaw ? raw_argv : text_argv;

@@ -11,11 +11,13 @@
 
 namespace plux {
 
-// What the spooler is told of the job: text for the queue's filters to
-// render, or bytes to pass to the printer untouched (lp -o raw).
+// What the spooler is told of the job: UTF-8 text for the queue's filters to
+// render, to be printed in code page 437 where the driver asks for a
+// character set (lp -o PrinterEncoding=CP437), or bytes to pass to the
+// printer untouched (lp -o raw).
 enum class PrinterQueue { kText, kRaw };
 
-// Starts `lp` (with -o raw for a raw job). "Device unavailable" when there is
+// Starts `lp` with the options of the job's kind. "Device unavailable" when there is
 // none on PATH, with advice to install it; a failing or vanishing `lp` gives
 // "Device I/O error" on a write or at Close.
 std::unique_ptr<ByteSink> OpenPrinter(Io& io, PrinterQueue queue);

@@ -553,7 +553,8 @@ TEST(EndToEndTest, PrinterGetsTheReportThroughTheSpooler) {
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyReport);
     const std::string args_and_ignored = ReadFile(spooler.bin / "received.args");
-    EXPECT_EQ(args_and_ignored.substr(0, 3), "-s\n");
+    EXPECT_EQ(args_and_ignored.substr(0, args_and_ignored.find('\n')),
+              "-s -o PrinterEncoding=CP437");
     // SIGPIPE is signal 13: bit 12 of the ignored set must be clear.
     const unsigned long ignored =
         std::stoul(args_and_ignored.substr(args_and_ignored.find(':') + 1), nullptr, 16);
@@ -600,8 +601,8 @@ TEST(EndToEndTest, Utf8TextForFilesAndThePrinter) {
     std::string lp_args;
     std::string job;
   } printers[] = {
-      {"", "-s", SampleReportAsUtf8("\r\n")},
-      {"0", "-s", SampleReportAsUtf8("\r\n")},
+      {"", "-s -o PrinterEncoding=CP437", SampleReportAsUtf8("\r\n")},
+      {"0", "-s -o PrinterEncoding=CP437", SampleReportAsUtf8("\r\n")},
       {"1", "-s -o raw", pc_report},
   };
   for (const auto& printer : printers) {
@@ -611,6 +612,25 @@ TEST(EndToEndTest, Utf8TextForFilesAndThePrinter) {
     EXPECT_EQ(RunPlux(dir.path(), {"prn"}, "", environment).exit_code, 0);
     EXPECT_EQ(ReadFile(spooler.bin / "received.args"), printer.lp_args + "\n") << printer.raw;
     EXPECT_TRUE(ReadFile(spooler.bin / "received") == printer.job) << printer.raw;
+  }
+}
+
+TEST(EndToEndTest, PrinterTextHoldsNoCharacterOutsideCodePage437) {
+  // A damaged name with control bytes: their PC symbols have no place in a
+  // text printer's character set, so they print as '?'; the raw job keeps
+  // the bytes.
+  ConfigDir config;
+  testing::ConfigBytes(system_record::kBytesRead)
+      .Text(system_record::kSysopName, "A\x01\x1b\x7fJ\x94")
+      .WriteTo(config.dir / "corvane.dat");
+  for (const auto& [raw, line] :
+       {std::pair<std::string, std::string>{"", "Sysop Name..........: A???J\u00f6\r\n"},
+        {"1", "Sysop Name..........: A\x01\x1b\x7fJ\x94\r\n"}}) {
+    FakeSpooler spooler("cat > \"$LP_RECEIVED\"");
+    auto environment = spooler.environment();
+    environment["PLUX_PRINTER_RAW"] = raw;
+    EXPECT_EQ(RunPlux(config.dir.path(), {"prn"}, "", environment).exit_code, 0);
+    EXPECT_NE(ReadFile(spooler.bin / "received").find(line), std::string::npos) << raw;
   }
 }
 

@@ -97,6 +97,19 @@ TEST(StreamOutputTest, Utf8TextShowsEveryByteAsItsGlyph) {
   EXPECT_EQ(sink.bytes().substr(sink.bytes().size() - 2), "\r\n");
 }
 
+TEST(StreamOutputTest, PrinterTextShowsTheControlRangeAsQuestionMarks) {
+  // Only the symbols of codes 1 to 31 and 127 differ from the UTF-8 text;
+  // each still takes one column.
+  StringSink sink;
+  StreamOutput out(sink, StreamStyle{StreamStyle::Text::kPrinterUtf8, true});
+  out.Write("A\x00\x01\x0d\x1b\x1f\x7f\x80\xe1\xff z"s);
+  out.TabTo(15);
+  out.Write("|");
+  out.EndLine();
+  out.Flush();
+  EXPECT_EQ(sink.bytes(), "A ?????\u00c7\u00df\u00a0 z  |\r\n");
+}
+
 TEST(StreamOutputTest, Utf8TabCountsGlyphs) {
   const StreamStyle utf8{StreamStyle::Text::kUtf8, false};
   StringSink sink;
