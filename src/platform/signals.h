@@ -14,10 +14,14 @@ struct Interrupted {
   int signal_number;
 };
 
-// Installs the handlers (without SA_RESTART, so blocking calls return),
-// ignores SIGPIPE and SIGXFSZ, and gives SIGCHLD its default action back, so
-// that the spooler's exit status can be waited for.
+// Installs the handlers (without SA_RESTART, so blocking calls return) for
+// the stop signals the parent did not leave ignored, ignores SIGPIPE and
+// SIGXFSZ, gives SIGCHLD its default action back, so that the spooler's exit
+// status can be waited for, and unblocks every signal.
 void InstallSignalHandlers();
+
+// Whether the signal's action is to be ignored (as a parent may leave it).
+bool IsIgnored(int signal_number);
 
 namespace signal_state {
 // Set by the handler; read through the two functions below.

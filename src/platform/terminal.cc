@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/signals.h"
+
 namespace plux {
 namespace {
 
@@ -17,10 +19,24 @@ constexpr char kColourReset[] = "\x1b[0m";
 extern "C" void OnStopRequest(int) {
   const int saved_errno = errno;
   if (g_job_control_terminal != nullptr) g_job_control_terminal->BeforeStop();
-  // SIGSTOP rather than SIGTSTP: the stop must happen even where the kernel
-  // would discard a SIGTSTP (a process group without a shell above it).
-  raise(SIGSTOP);
-  // Continued; SIGCONT's handler has usually done the rest already.
+  // The stop itself is the kernel's: SIGTSTP again, with its default action.
+  // Where no job-control shell is above plux (an orphaned process group, as
+  // under `script -c` or `ssh -t host plux`) the kernel discards it, since
+  // nothing would ever continue the job, and the run simply goes on.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction handler {};
+  sigaction(SIGTSTP, &default_action, &handler);
+  sigset_t stop, saved_mask;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  raise(SIGTSTP);                                // pending: blocked while this handler runs
+  sigprocmask(SIG_UNBLOCK, &stop, &saved_mask);  // taken here: stopped, or discarded
+  sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+  sigaction(SIGTSTP, &handler, nullptr);
+  // Continued, or never stopped; SIGCONT's handler has usually done the
+  // rest already.
   if (g_job_control_terminal != nullptr) g_job_control_terminal->AfterContinue();
   errno = saved_errno;
 }
@@ -60,7 +76,7 @@ Terminal::Terminal(int input_fd, int output_fd)
 Terminal::~Terminal() {
   Restore();
   if (g_job_control_terminal == this) {
-    signal(SIGTSTP, SIG_DFL);
+    if (handles_stop_) signal(SIGTSTP, SIG_DFL);
     signal(SIGCONT, SIG_DFL);
     g_job_control_terminal = nullptr;
   }
@@ -122,7 +138,9 @@ void Terminal::HandleJobControl() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   action.sa_handler = OnStopRequest;
-  sigaction(SIGTSTP, &action, nullptr);
+  // A parent that left Ctrl-Z ignored keeps it so.
+  handles_stop_ = !IsIgnored(SIGTSTP);
+  if (handles_stop_) sigaction(SIGTSTP, &action, nullptr);
   action.sa_handler = OnContinue;
   sigaction(SIGCONT, &action, nullptr);
 }

@@ -41,9 +41,10 @@ class Terminal {
   // the job is stopped and sent again when it goes on; empty for none.
   void NoteColour(std::string_view escape_sequence);
 
-  // Handles SIGTSTP and SIGCONT for this terminal: on a stop the terminal's
-  // settings and colours go back to the shell's, on continuing key mode (if
-  // it was on) and the colour come back. One terminal per process.
+  // Handles SIGTSTP (unless the parent left it ignored) and SIGCONT for this
+  // terminal: on a stop the terminal's settings and colours go back to the
+  // shell's, on continuing key mode (if it was on) and the colour come back.
+  // One terminal per process.
   void HandleJobControl();
 
   // Used by the signal handlers.
@@ -58,6 +59,7 @@ class Terminal {
   bool input_is_terminal_;
   bool output_is_terminal_;
   bool saved_ = false;
+  bool handles_stop_ = false;  // SIGTSTP's handler is this terminal's
   // Signal handlers read and change these.
   volatile sig_atomic_t wants_key_mode_ = 0;
   volatile sig_atomic_t in_key_mode_ = 0;

@@ -1,6 +1,7 @@
 // The built program on pipes: file targets, the printer, and the failures
 // that end a run, each with its message and exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -658,7 +659,7 @@ TEST(EndToEndTest, PrinterWhateverTheParentLeftBehind) {
   // spooler would be reaped unseen) or with standard error closed (which the
   // spooler must not inherit closed).
   RunOptions sigchld_ignored;
-  sigchld_ignored.ignore_child_signals = true;
+  sigchld_ignored.ignored_signals = {SIGCHLD};
   RunOptions error_closed;
   error_closed.close_error_output = true;
   for (RunOptions options : {sigchld_ignored, error_closed}) {
@@ -673,6 +674,37 @@ TEST(EndToEndTest, PrinterWhateverTheParentLeftBehind) {
     EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyReport);
     EXPECT_EQ(ReadFile(spooler.bin / "received.stderr"), "open\n");
   }
+}
+
+TEST(EndToEndTest, StopSignalsAsTheParentLeftThem) {
+  // Under nohup, or from a script's `cmd &`, a parent leaves stop signals
+  // ignored, and plux keeps them so: the spooler sends one to plux while
+  // plux waits for it, then tells whether plux was stopped, and goes on.
+  for (const char* name : {"HUP", "INT", "QUIT", "TERM", "TSTP"}) {
+    SCOPED_TRACE(name);
+    ConfigDir config;
+    FakeSpooler spooler(std::string("kill -s ") + name +
+                        " $PPID; sleep 0.3; grep State /proc/$PPID/status > "
+                        "\"$LP_RECEIVED.state\"; kill -s CONT $PPID; cat > \"$LP_RECEIVED\"");
+    RunOptions options;
+    options.environment = spooler.environment();
+    options.ignored_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP};
+    const auto result = RunPlux(config.dir.path(), {"PRN"}, options);
+    EXPECT_EQ(result.signal_number, 0);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    if (result.exit_code != 0) continue;
+    EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyReport);
+    EXPECT_EQ(ReadFile(spooler.bin / "received.state").substr(0, 8), "State:\tS");
+  }
+
+  // A blocked stop signal is unblocked: it ends the wait for the spooler at
+  // once (the spooler would take seconds, and then succeed).
+  ConfigDir config;
+  FakeSpooler spooler("kill -s TERM $PPID; exec sleep 3");
+  RunOptions options;
+  options.environment = spooler.environment();
+  options.blocked_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+  EXPECT_EQ(RunPlux(config.dir.path(), {"PRN"}, options).signal_number, SIGTERM);
 }
 
 TEST(EndToEndTest, PrinterFoundOnPathOrNotStarted) {

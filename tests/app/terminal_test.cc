@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -29,13 +30,38 @@ using testing::PtyRun;
 using testing::TermSignal;
 using testing::TestDir;
 
-void ExpectTerminalRestored(const PtyRun& run) {
+// Started as a job-control shell starts it, so that Ctrl-Z can stop it.
+const testing::PtyOptions kAsAJob{.job_control = true, .output_to_file = "", .error_to_file = ""};
+
+void ExpectTerminalRestored(const PtyRun& run, bool coloured = true) {
   const struct termios mode = run.Mode();
   EXPECT_TRUE(mode.c_lflag & ICANON);
   EXPECT_TRUE(mode.c_lflag & ECHO);
   const std::string& out = run.output();
-  EXPECT_EQ(out.substr(out.rfind("\x1b[") == std::string::npos ? 0 : out.rfind("\x1b[")), "\x1b[0m")
-      << "colours not reset last";
+  if (coloured) {
+    EXPECT_EQ(out.substr(out.rfind("\x1b[") == std::string::npos ? 0 : out.rfind("\x1b[")),
+              "\x1b[0m")
+        << "colours not reset last";
+  }
+}
+
+// The state letter of a process in /proc (R, S, T ...), or 0 without one.
+char ProcessState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t end_of_name = stat.rfind(')');
+  return end_of_name == std::string::npos || end_of_name + 2 >= stat.size() ? 0
+                                                                            : stat[end_of_name + 2];
+}
+
+// Whether plux comes to be in `state` within two seconds.
+bool WaitForState(PtyRun& run, char state) {
+  for (int tries = 0; tries < 100; ++tries) {
+    if (ProcessState(run.pid()) == state) return true;
+    run.StillRunningAfter(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 const std::string kCyan = "\x1b[96;40m";
@@ -253,10 +279,10 @@ TEST(TerminalTest, StopSignalDuringAFileReportKeepsAPrefix) {
   ASSERT_EQ(testing::RunPlux(config.dir.path(), {"full.txt"}).exit_code, 0);
   const std::string complete = testing::ReadFile(config.dir / "FULL.TXT");
 
-  // The report goes into a FIFO that is read slowly, so the signal finds plux
-  // in the middle of writing it.
+  // The report goes into a FIFO that is read slowly, so the signals find
+  // plux in the middle of writing it.
   ASSERT_EQ(mkfifo((config.dir / "REPORT.TXT").c_str(), 0600), 0);
-  PtyRun run(config.dir.path(), {"report.txt"});
+  PtyRun run(config.dir.path(), {"report.txt"}, {}, kAsAJob);
   const int fifo = open((config.dir / "REPORT.TXT").c_str(), O_RDONLY);
   ASSERT_GE(fifo, 0);
   std::string received;
@@ -266,6 +292,15 @@ TEST(TerminalTest, StopSignalDuringAFileReportKeepsAPrefix) {
     ASSERT_GT(n, 0);
     received.append(buffer, static_cast<size_t>(n));
   }
+  // Stopped and continued first: a run that reads no key leaves the
+  // terminal's settings alone then too.
+  run.Send("\x1a");
+  ASSERT_TRUE(WaitForState(run, 'T'));
+  run.SendSignal(SIGCONT);
+  ASSERT_TRUE(WaitForState(run, 'S'));
+  ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(100)));
+  EXPECT_TRUE(run.Mode().c_lflag & ICANON);
+  EXPECT_TRUE(run.Mode().c_lflag & ECHO);
   run.SendSignal(SIGTERM);
   // It ends without the reader taking more: a write the signal cut short is
   // not followed by another that would wait for the reader.
@@ -365,22 +400,52 @@ TEST(TerminalTest, StopSignalWhileWritingToTheSpoolerPrintsNothing) {
 }
 
 TEST(TerminalTest, CtrlZAtAPauseHandsTheTerminalBackUntilTheJobGoesOn) {
+  // The colour is reset for the shell and set again afterwards; without
+  // colours no colour code is written at all.
+  for (const bool colours : {true, false}) {
+    SCOPED_TRACE(colours ? "colours" : "NO_COLOR");
+    ConfigDir config;
+    testing::Environment environment;
+    if (!colours) environment["NO_COLOR"] = "1";
+    PtyRun run(config.dir.path(), {"SCRN:"}, environment, kAsAJob);
+    ASSERT_TRUE(run.WaitFor("Press any key to continue..."));
+    EXPECT_FALSE(run.Mode().c_lflag & ICANON) << "key mode at the pause";
+    const size_t shown = run.output().size();
+    run.Send("\x1a");
+    ASSERT_TRUE(WaitForState(run, 'T'));
+    ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(100)));
+    EXPECT_EQ(run.output().substr(shown), colours ? "\x1b[0m" : "");
+    run.Send(" ");  // not read while stopped
+    ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));
+    EXPECT_TRUE(run.Mode().c_lflag & ICANON);
+    EXPECT_TRUE(run.Mode().c_lflag & ECHO);
+    run.SendSignal(SIGCONT);
+    // The pause prompt's colour again, nothing redrawn; then the key typed
+    // meanwhile is read.
+    if (colours) {
+      ASSERT_TRUE(run.WaitFor(kCyan));
+    }
+    ASSERT_TRUE(run.WaitFor("Path Configuration"));
+    EXPECT_FALSE(run.Mode().c_lflag & ICANON);
+    EXPECT_FALSE(run.Mode().c_lflag & ECHO);
+    EXPECT_EQ(ExitCode(run.WaitForExit(std::chrono::seconds(10), " ")), 0);
+    ExpectTerminalRestored(run, colours);
+  }
+}
+
+TEST(TerminalTest, CtrlZWithNoJobControlShellAboveIsIgnored) {
+  // plux leads the terminal's session itself, as under `script -c` or
+  // `ssh -t host plux`: nothing would ever continue a stopped plux, so, as
+  // the kernel does, the stop is not made, and the pause still takes a key.
   ConfigDir config;
   PtyRun run(config.dir.path(), {"SCRN:"});
   ASSERT_TRUE(run.WaitFor("Press any key to continue..."));
-  EXPECT_FALSE(run.Mode().c_lflag & ICANON) << "key mode at the pause";
   run.Send("\x1a");
-  ASSERT_TRUE(run.WaitFor("\x1b[0m"));
-  run.Send(" ");  // not read while stopped
   ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));
-  EXPECT_TRUE(run.Mode().c_lflag & ICANON);
-  EXPECT_TRUE(run.Mode().c_lflag & ECHO);
-  EXPECT_EQ(run.output().find("Path Configuration"), std::string::npos);
-  run.SendSignal(SIGCONT);
-  ASSERT_TRUE(run.WaitFor(kCyan));  // the pause prompt's colour again, nothing redrawn
-  ASSERT_TRUE(run.WaitFor("Path Configuration"));  // the key typed meanwhile
-  EXPECT_FALSE(run.Mode().c_lflag & ICANON);
-  EXPECT_FALSE(run.Mode().c_lflag & ECHO);
+  EXPECT_NE(ProcessState(run.pid()), 'T');
+  EXPECT_FALSE(run.Mode().c_lflag & ICANON) << "key mode kept";
+  run.Send(" ");
+  ASSERT_TRUE(run.WaitFor("Path Configuration"));
   EXPECT_EQ(ExitCode(run.WaitForExit(std::chrono::seconds(10), " ")), 0);
   ExpectTerminalRestored(run);
 }

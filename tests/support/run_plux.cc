@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -44,6 +45,19 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   for (std::string& text : texts) result.push_back(text.data());
   result.push_back(nullptr);
   return result;
+}
+
+// In the child: the signals as a login shell leaves them, whatever this
+// test itself was started with (nohup, a mask), so that each run starts
+// alike.
+void DefaultSignals() {
+  for (const int signal_number :
+       {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGPIPE, SIGXFSZ}) {
+    signal(signal_number, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 // In the child: enter `dir` and become plux; never returns.
@@ -95,6 +109,7 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    DefaultSignals();
     dup2(to_child[0], STDIN_FILENO);
     if (options.append_output_to.empty()) {
       dup2(from_child[1], STDOUT_FILENO);
@@ -133,8 +148,12 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
     if (options.user != 0 && geteuid() == 0) {
       if (setgid(options.user) != 0 || setuid(options.user) != 0) _exit(125);
     }
-    // An ignored signal stays ignored across exec.
-    if (options.ignore_child_signals) signal(SIGCHLD, SIG_IGN);
+    // An ignored signal stays ignored across exec, and the mask is kept.
+    for (const int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal_number : options.blocked_signals) sigaddset(&blocked, signal_number);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
     ExecPlux(dir, args, options.environment);
   }
   close(to_child[0]);
@@ -186,8 +205,61 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
   return result;
 }
 
+namespace {
+
+// In the child: standard output and error as `options` say.
+void RedirectStreams(const std::filesystem::path& dir, const PtyOptions& options) {
+  const std::pair<const std::string*, int> streams[] = {{&options.output_to_file, STDOUT_FILENO},
+                                                        {&options.error_to_file, STDERR_FILENO}};
+  for (const auto& [name, fd] : streams) {
+    if (name->empty()) continue;
+    const int file = open((dir / *name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file < 0 || dup2(file, fd) < 0) _exit(123);
+    close(file);
+  }
+}
+
+// In the child that leads the terminal's session: starts plux as a job in
+// the foreground, tells its process id on `pid_pipe`, waits for it whether it
+// stops or not, and ends as plux ended. Never returns.
+[[noreturn]] void RunAsAJob(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                            const Environment& environment, const PtyOptions& options,
+                            int pid_pipe) {
+  int go[2];
+  if (pipe(go) != 0) _exit(122);
+  const pid_t job = fork();
+  if (job < 0) _exit(122);
+  if (job == 0) {
+    setpgid(0, 0);
+    close(go[1]);
+    char byte;
+    while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    close(go[0]);
+    RedirectStreams(dir, options);
+    ExecPlux(dir, args, environment);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  close(go[0]);
+  close(go[1]);  // plux goes on now, in the foreground
+  if (write(pid_pipe, &job, sizeof job) != sizeof job) _exit(122);
+  close(pid_pipe);
+  int status = 0;
+  do {
+    if (waitpid(job, &status, WUNTRACED) < 0 && errno != EINTR) _exit(122);
+  } while (!WIFEXITED(status) && !WIFSIGNALED(status));
+  if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+  const int signal_number = WTERMSIG(status);
+  signal(signal_number, SIG_DFL);
+  kill(getpid(), signal_number);
+  _exit(128 + signal_number);
+}
+
+}  // namespace
+
 PtyRun::PtyRun(const std::filesystem::path& dir, const std::vector<std::string>& args,
-               const Environment& environment) {
+               const Environment& environment, const PtyOptions& options) {
   struct winsize size {};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -195,13 +267,32 @@ PtyRun::PtyRun(const std::filesystem::path& dir, const std::vector<std::string>&
   // test says otherwise.
   Environment with_term = environment;
   with_term.emplace("TERM", "xterm");
+  int pid_pipe[2];
+  if (pipe(pid_pipe) != 0) throw std::runtime_error("pipe failed");
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
-  if (pid_ == 0) ExecPlux(dir, args, with_term);
+  if (pid_ == 0) {
+    DefaultSignals();
+    close(pid_pipe[0]);
+    if (options.job_control) RunAsAJob(dir, args, with_term, options, pid_pipe[1]);
+    close(pid_pipe[1]);
+    RedirectStreams(dir, options);
+    ExecPlux(dir, args, with_term);
+  }
+  close(pid_pipe[1]);
+  plux_pid_ = pid_;
+  if (options.job_control) {
+    pid_t job = -1;
+    if (read(pid_pipe[0], &job, sizeof job) != sizeof job) job = -1;
+    plux_pid_ = job;
+  }
+  close(pid_pipe[0]);
+  if (plux_pid_ < 0) throw std::runtime_error("plux was not started as a job");
 }
 
 PtyRun::~PtyRun() {
   if (status_ == -1 && pid_ > 0) {
+    if (plux_pid_ != pid_ && plux_pid_ > 0) kill(plux_pid_, SIGKILL);
     kill(pid_, SIGKILL);
     WaitStatus(pid_);
   }
@@ -257,7 +348,7 @@ int PtyRun::WaitForExit(std::chrono::milliseconds timeout, const std::string& ke
   throw std::runtime_error("plux did not end in time; output so far:\n" + output_);
 }
 
-void PtyRun::SendSignal(int signal_number) { kill(pid_, signal_number); }
+void PtyRun::SendSignal(int signal_number) { kill(plux_pid_, signal_number); }
 
 bool PtyRun::StillRunningAfter(std::chrono::milliseconds wait) {
   const auto deadline = std::chrono::steady_clock::now() + wait;

@@ -26,16 +26,18 @@ struct RunResult {
 
 // How to run plux on pipes.
 struct RunOptions {
-  std::string input;                  // standard input, closed after it
-  Environment environment;            // additions to this process's environment
-  int max_open_files = 0;             // a lower limit of open files, when not 0
-  size_t max_file_size = 0;           // a limit of the size of written files, when not 0
-  size_t read_output_until = 0;       // when not 0, stop reading stdout after this many bytes
-  uid_t user = 0;                     // when not 0 and running as root, run as this user
-  bool split_error_output = false;    // standard error on a pipe of its own
-  bool close_error_output = false;    // standard error closed
-  bool error_on_terminal = false;     // standard error a terminal of its own, read into `error`
-  bool ignore_child_signals = false;  // started with SIGCHLD ignored, as a parent may leave it
+  std::string input;                // standard input, closed after it
+  Environment environment;          // additions to this process's environment
+  int max_open_files = 0;           // a lower limit of open files, when not 0
+  size_t max_file_size = 0;         // a limit of the size of written files, when not 0
+  size_t read_output_until = 0;     // when not 0, stop reading stdout after this many bytes
+  uid_t user = 0;                   // when not 0 and running as root, run as this user
+  bool split_error_output = false;  // standard error on a pipe of its own
+  bool close_error_output = false;  // standard error closed
+  bool error_on_terminal = false;   // standard error a terminal of its own, read into `error`
+  // Signals plux is started with ignored, or blocked, as a parent may leave them.
+  std::vector<int> ignored_signals;
+  std::vector<int> blocked_signals;
   // When not empty, standard output is this file in the run's directory,
   // opened for appending (created if missing) instead of a pipe.
   std::string append_output_to;
@@ -52,12 +54,25 @@ inline RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std
   return RunPlux(dir, args, options);
 }
 
+// How plux is put on the pseudo-terminal.
+struct PtyOptions {
+  // Started as a job-control shell starts a command: in a process group of
+  // its own, in the terminal's foreground, below a parent that waits for it
+  // (so that Ctrl-Z can stop it). Otherwise plux leads the terminal's session
+  // itself, with nothing above it, as under `script -c` or `ssh -t`.
+  bool job_control = false;
+  // When not empty, standard output or standard error is this new file in
+  // the run's directory instead of the terminal.
+  std::string output_to_file;
+  std::string error_to_file;
+};
+
 // plux on a pseudo-terminal of 80 columns and 25 rows, with TERM=xterm unless
 // `environment` sets TERM (to an empty value to unset it).
 class PtyRun {
  public:
   PtyRun(const std::filesystem::path& dir, const std::vector<std::string>& args,
-         const Environment& environment = {});
+         const Environment& environment = {}, const PtyOptions& options = {});
   ~PtyRun();
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;
@@ -71,7 +86,10 @@ class PtyRun {
   // Reads the rest of the output meanwhile.
   int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10),
                   const std::string& keep_sending = "");
+  // Sends the signal to plux itself.
   void SendSignal(int signal_number);
+  // plux's process id.
+  pid_t pid() const { return plux_pid_; }
   // Whether the program is still running after `wait` (reading its output).
   bool StillRunningAfter(std::chrono::milliseconds wait);
 
@@ -83,7 +101,8 @@ class PtyRun {
  private:
   void ReadAvailable(int timeout_ms);
 
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;       // the process waited for: plux, or the shell above it
+  pid_t plux_pid_ = -1;  // plux
   int master_ = -1;
   std::string output_;
   size_t matched_ = 0;
