@@ -1,16 +1,16 @@
 #!/bin/sh
 # No include points upward: each folder of src/ includes only its own headers
-# and those of the layers below it.
+# and those of the layers below it. config and console stand side by side:
+# neither includes the other.
 #   layering_test.sh SOURCE_DIR
 set -eu
 cd "$1/src"
 rank() {
   case "$1" in
     platform) echo 0 ;;
-    config) echo 1 ;;
-    console) echo 2 ;;
-    report | check | json) echo 3 ;;
-    app) echo 4 ;;
+    config | console) echo 1 ;;
+    report | check | json) echo 2 ;;
+    app) echo 3 ;;
     *) echo unknown ;;
   esac
 }

@@ -16,10 +16,10 @@
 #include "app/options.h"
 #include "console/console.h"
 #include "console/fatal_dialogue.h"
+#include "console/output_file.h"
 #include "console/report_target.h"
 #include "console/target_name.h"
 #include "json/json_export.h"
-#include "json/json_target.h"
 #include "platform/dos_names.h"
 #include "platform/fatal_error.h"
 #include "platform/keyboard.h"
@@ -42,9 +42,9 @@ ScreenStyle ConsoleStyle(bool is_terminal, int rows) {
 
 // "Working..." in light red (unless quiet), or a cleared screen for the paged
 // screen report.
-void ConsoleNotice(Screen& screen, const std::string& target_name, bool quiet) {
+void ConsoleNotice(Screen& screen, bool paged_screen, bool quiet) {
   screen.SetColour(Colour::kGreen, Colour::kBlack);
-  if (PausesBetweenSections(target_name)) {
+  if (paged_screen) {
     screen.Clear();
   } else if (!quiet) {
     screen.SetColour(Colour::kLightRed, Colour::kBlack);
@@ -85,39 +85,61 @@ bool WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// --check: the findings on standard output, the count on standard error; a
+// failure is said on standard error alone, with status 2.
+int RunCheckMode(Console& console, ConsoleOutput& console_output, const DosFileSystem& files) {
+  MoveConsoleToError(console.screen(), console_output);
+  std::optional<FatalError> failure;
+  try {
+    auto findings = OutputFile::Open(ChooseTarget("-"), files);
+    return RunCheck(files, *findings, console_output.error());
+  } catch (const FatalError& error) {
+    failure = error;
+  } catch (const std::bad_alloc&) {
+    failure = MakeFatal(ErrorCode::kOutOfStringSpace, CallSite::Here());
+  }
+  console_output.IgnoreErrors();
+  ByteSink& error = console_output.error();
+  error.Write(failure->MessageLine() + "\n");
+  if (failure->file()) error.Write(failure->file()->DiagnosticLine() + "\n");
+  return 2;
+}
+
+}  // namespace
+
 int RunPlux(const Options& options, Console& console, ConsoleOutput& console_output,
             const DosFileSystem& files) {
+  if (options.check) return RunCheckMode(console, console_output, files);
   Screen& screen = console.screen();
   std::unique_ptr<ReportTarget> report;
+  std::unique_ptr<OutputFile> document;  // for --json, instead of the report
   std::optional<FileDetail> failed_file;
-  std::unique_ptr<JsonTarget> document;  // for --json, instead of the report
   int status = 0;
   try {
     std::optional<FatalError> failure;
     try {
       std::string target_name = TargetNameFromTail(options.command_tail);
       // The document goes to standard output when no target is named.
-      if (target_name.empty() && !options.json) target_name = AskForTarget(console);
+      if (target_name.empty()) target_name = options.json ? "-" : AskForTarget(console);
+      const Target target = ChooseTarget(std::move(target_name));
       // The console notice is not the report: a file or printer report is
       // made whether or not the console can be written.
-      if (options.json || KindOfTarget(target_name) != TargetKind::kScreen) {
-        console_output.IgnoreErrors();
-      }
-      const bool report_on_standard_output =
-          options.json ? JsonTarget::OnStandardOutput(target_name)
-                       : KindOfTarget(target_name) == TargetKind::kStandardOutput;
-      if (report_on_standard_output) MoveConsoleToError(screen, console_output);
-      ConsoleNotice(screen, options.json ? std::string() : target_name, options.quiet);
-      if (report_on_standard_output) {
+      if (options.json || target.kind != TargetKind::kScreen) console_output.IgnoreErrors();
+      const bool on_standard_output = target.kind == TargetKind::kStandardOutput;
+      if (on_standard_output) MoveConsoleToError(screen, console_output);
+      ConsoleNotice(screen, !options.json && target.pauses, options.quiet);
+      if (on_standard_output) {
         screen.ResetColours();
         screen.Flush();
       }
       if (options.json) {
-        document = JsonTarget::Open(target_name, files);
+        document = OutputFile::Open(target, files);
         ExportJson(*document, files);
         document->Close();
       } else {
-        report = ReportTarget::Open(target_name, console, files, OutputStylesFor(options));
+        report = ReportTarget::Open(target, console, files, OutputStylesFor(options));
         RunReport(*report, files);
         report->Close();
       }
@@ -151,12 +173,12 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
 }
 
 namespace {
-int PluxMainWithMemory(int argc, const char* const* argv);
+int PluxMainBody(int argc, const char* const* argv);
 }  // namespace
 
 int PluxMain(int argc, const char* const* argv) {
   try {
-    return PluxMainWithMemory(argc, argv);
+    return PluxMainBody(argc, argv);
   } catch (const std::bad_alloc&) {
     // Memory ran out outside the run's own fatal path (before the console
     // exists, or within the path itself); the terminal is back as it was,
@@ -174,8 +196,8 @@ int PluxMain(int argc, const char* const* argv) {
 
 namespace {
 
-// PluxMain itself, but for running out of memory.
-int PluxMainWithMemory(int argc, const char* const* argv) {
+// PluxMain but for its handler of memory running out.
+int PluxMainBody(int argc, const char* const* argv) {
   Options options = ParseOptions(argc, argv);
   const char* printer_raw = std::getenv("PLUX_PRINTER_RAW");
   options.printer_raw = printer_raw != nullptr && std::string_view(printer_raw) == "1";
@@ -193,19 +215,16 @@ int PluxMainWithMemory(int argc, const char* const* argv) {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) == -1) open("/dev/null", O_RDWR);
   }
-  if (options.check) {
-    if (!options.command_tail.empty()) {
-      WriteAll(STDERR_FILENO, "plux: --check takes no target\nTry 'plux --help'.\n");
-      return 2;
-    }
-    return RunCheck(DosFileSystem::FromEnvironment(), STDOUT_FILENO, STDERR_FILENO);
+  if (options.check && !options.command_tail.empty()) {
+    WriteAll(STDERR_FILENO, "plux: --check takes no target\nTry 'plux --help'.\n");
+    return 2;
   }
   InstallSignalHandlers();
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   FdSink standard_output(SystemIo(), STDOUT_FILENO, false);
   FdSink standard_error(SystemIo(), STDERR_FILENO, false);
-  standard_output.TidyUpAfterAnInterruptedWrite();
-  standard_error.TidyUpAfterAnInterruptedWrite();
+  standard_output.KeepTidyingUpAfterAStop();
+  standard_error.KeepTidyingUpAfterAStop();
   const bool on_terminal = terminal.output_is_terminal();
   const bool error_on_terminal = isatty(STDERR_FILENO) == 1;
   ConsoleOutput console_output(standard_output, standard_error,

@@ -3,7 +3,9 @@
 // type. A code outside its table has no name (the empty text).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -32,12 +34,22 @@ struct GroupLetterText {
 };
 GroupLetterText GroupLetters(uint32_t flags);
 
-// The archive type's name ("ZIP", "ARJ", "LHA", "ARC", "PAK"), empty from 5 on.
-std::string_view ArchiveTypeName(unsigned char code);
+// The archivers the processor knows, in the order of their codes and of their
+// commands in corvane.dat.
+inline constexpr std::string_view kArchiverNames[] = {"ZIP", "ARJ", "LHA", "ARC", "PAK"};
+inline constexpr size_t kArchiverKinds = std::size(kArchiverNames);
 
-// The routing flag's 6-character name ("Normal", "Hold  ", "Direct",
-// "Crash "), empty from 4 on.
-std::string_view RoutingFlagName(unsigned char code);
+// The archive type's name (kArchiverNames), empty from 5 on.
+constexpr std::string_view ArchiveTypeName(unsigned char code) {
+  return code < kArchiverKinds ? kArchiverNames[code] : std::string_view();
+}
+
+// The routing flag's name ("Normal", "Hold", "Direct", "Crash"), empty from
+// 4 on.
+constexpr std::string_view RoutingFlagName(unsigned char code) {
+  constexpr std::string_view kNames[] = {"Normal", "Hold", "Direct", "Crash"};
+  return code < std::size(kNames) ? kNames[code] : std::string_view();
+}
 
 // The mailer type: 1 is "Binkley", every other code "Front Door".
 constexpr std::string_view MailerName(unsigned char code) {

@@ -27,11 +27,12 @@ void ConferenceNames::Set(int number, std::string_view name) {
 
 ConferenceNames LoadConferenceNames(std::string_view node1_path, const DosFileSystem& files) {
   ConfigFile file(ConferenceFileName(node1_path), files);
-  return ReadConferenceNames(file);
+  ConferenceNames names;
+  ReadConferenceNames(file, names);
+  return names;
 }
 
-ConferenceNames ReadConferenceNames(ConfigFile& file) {
-  ConferenceNames names;
+void ReadConferenceNames(ConfigFile& file, ConferenceNames& names) {
   const uint64_t records =
       std::min<uint64_t>(file.RecordCount(conference_record::kSize), ConferenceNames::kHighest);
   for (uint64_t n = 1; n <= records; ++n) {
@@ -40,7 +41,6 @@ ConferenceNames ReadConferenceNames(ConfigFile& file) {
     names.Set(static_cast<int>(n), ReadField(file, offset, kName.length, name));
   }
   file.Close();
-  return names;
 }
 
 }  // namespace plux

@@ -43,7 +43,8 @@ class ConferenceNames {
 // with "Path not found". Records from the 10,000th on are not read.
 ConferenceNames LoadConferenceNames(std::string_view node1_path, const DosFileSystem& files);
 
-// Reads the names from `file`, an open conference name file, and closes it.
-ConferenceNames ReadConferenceNames(ConfigFile& file);
+// Reads the names from `file`, an open conference name file, into `names`
+// (all empty before), and closes the file.
+void ReadConferenceNames(ConfigFile& file, ConferenceNames& names);
 
 }  // namespace plux

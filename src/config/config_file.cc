@@ -80,6 +80,23 @@ void ConfigFile::FillWindow(uint64_t offset) {
   }
 }
 
+std::string_view ConfigFile::View(uint64_t offset, size_t length) {
+  if (fd_ < 0 && exists_) Fail(ErrorCode::kBadFileNameOrNumber, FileOperation::kRead, EBADF);
+  if (offset < window_start_ || offset + length > window_start_ + window_length_) {
+    if (offset < length_) {
+      FillWindow(offset);
+    } else {
+      window_start_ = offset;
+      window_length_ = 0;
+    }
+    // What lies beyond the end of the file (or of what could be read) is NUL.
+    if (window_length_ < length) {
+      std::memset(window_.data() + window_length_, 0, length - window_length_);
+    }
+  }
+  return std::string_view(window_.data() + (offset - window_start_), length);
+}
+
 void ConfigFile::Read(uint64_t offset, size_t length, char* out) {
   if (fd_ < 0 && exists_) Fail(ErrorCode::kBadFileNameOrNumber, FileOperation::kRead, EBADF);
   while (length > 0) {

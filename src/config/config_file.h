@@ -47,21 +47,11 @@ class ConfigFile {
   // Copies `length` bytes from `offset` into `out`, NUL beyond the end.
   void Read(uint64_t offset, size_t length, char* out);
 
-  // Record n (from 1) of `record_length` bytes into `out`.
-  void ReadRecord(uint64_t n, size_t record_length, char* out) {
-    Read((n - 1) * record_length, record_length, out);
-  }
-
-  // Calls `visit(n, bytes)` with each complete record in file order, n
-  // counted from 1; a partial record at the end is not read.
-  template <typename Visit>
-  void ForEachRecord(size_t record_length, Visit&& visit) {
-    std::string record(record_length, '\0');
-    for (uint64_t n = 1; n <= RecordCount(record_length); ++n) {
-      ReadRecord(n, record_length, record.data());
-      visit(n, std::string_view(record));
-    }
-  }
+  // The `length` bytes from `offset` as a view of the read window, NUL
+  // beyond the end; valid until the next read. `length` is at most
+  // kMaxView, which every record and field of the layouts is.
+  std::string_view View(uint64_t offset, size_t length);
+  static constexpr size_t kMaxView = 4096;
 
  private:
   void FillWindow(uint64_t offset);
@@ -69,6 +59,7 @@ class ConfigFile {
                          std::string_view reason = "") const;
 
   static constexpr size_t kWindowSize = 64 * 1024;
+  static_assert(kMaxView <= kWindowSize);
   Io& io_;
   std::string name_;  // as given
   std::string path_;  // as mapped

@@ -9,7 +9,6 @@
 #include <span>
 #include <string_view>
 
-#include "config/config_file.h"
 #include "config/layout.h"
 #include "config/node_address.h"
 #include "config/read_field.h"
@@ -75,16 +74,6 @@ inline void DecodeEchoArea(uint64_t number, std::string_view bytes, EchoArea& ar
   for (size_t k = 0; k < area.slots_used; ++k) {
     area.slots[k] = DecodeAddress(bytes.data() + NodeSlot(k).offset);
   }
-}
-
-// Calls `visit(const EchoArea&)` for each complete record of `file`.
-template <typename Visit>
-void ForEachEchoArea(ConfigFile& file, Visit&& visit) {
-  EchoArea area;
-  file.ForEachRecord(echo_record::kSize, [&](uint64_t number, std::string_view bytes) {
-    DecodeEchoArea(number, bytes, area);
-    visit(static_cast<const EchoArea&>(area));
-  });
 }
 
 }  // namespace plux

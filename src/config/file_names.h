@@ -1,9 +1,14 @@
 // The names of the configuration files as the processor knows them: four in
-// the current directory, and the conference name file below the Node 1 path.
+// the current directory, and the conference name file below the Node 1 path;
+// and the files they are now, which no output may be.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/dos_names.h"
+#include "platform/posix_io.h"
 
 namespace plux {
 
@@ -17,5 +22,10 @@ inline constexpr std::string_view kUplinkFileName = "forward.dat";
 inline std::string ConferenceFileName(std::string_view node1_path) {
   return std::string(node1_path) + "MWORK\\MCONF.DAT";
 }
+
+// The five configuration files as far as they exist now: corvane.dat,
+// echos.dat, links.dat, forward.dat and the conference file below
+// `node1_path`. A name that cannot be mapped reaches no file.
+std::vector<InputFile> ConfigurationInputs(std::string_view node1_path, const DosFileSystem& files);
 
 }  // namespace plux

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/config_file.h"
 #include "config/layout.h"
 #include "config/node_address.h"
 #include "config/read_field.h"
@@ -60,14 +59,6 @@ inline Link DecodeLink(uint64_t number, std::string_view bytes) {
       .archive_type = byte(kArchiveType.offset),
       .routing_flag = byte(kRoutingFlag.offset),
   };
-}
-
-// Calls `visit(const Link&)` for each complete record of `file`.
-template <typename Visit>
-void ForEachLink(ConfigFile& file, Visit&& visit) {
-  file.ForEachRecord(link_record::kSize, [&](uint64_t number, std::string_view bytes) {
-    visit(static_cast<const Link&>(DecodeLink(number, bytes)));
-  });
 }
 
 }  // namespace plux

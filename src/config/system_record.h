@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/codes.h"
 #include "config/config_file.h"
 #include "config/layout.h"
 #include "config/node_address.h"
@@ -36,7 +37,7 @@ inline constexpr Field kOriginLine{567, 81};
 inline constexpr Field kSysopName{648, 81};
 inline constexpr Field kMailerType{729, 2};
 inline constexpr Field kMainAddress{731, 8};
-// Compress and uncompress, in turn, for ZIP, ARJ, LHA, ARC and PAK.
+// Compress and uncompress, in turn, for each archiver of kArchiverNames.
 inline constexpr Field kArchivers{739, 10 * 41};
 inline constexpr size_t kArchiverLength = 41;
 inline constexpr size_t kArchiverCount = 10;
@@ -44,10 +45,30 @@ inline constexpr Field kAkas{1151, 25 * 8};
 inline constexpr size_t kAkaCount = 25;
 inline constexpr size_t kBytesRead = kAkas.end();  // 1351
 static_assert(kArchivers.length == kArchiverCount * kArchiverLength);
+static_assert(kArchiverCount == 2 * kArchiverKinds);
 static_assert(kAkas.length == kAkaCount * kNodeAddressSize);
 
 constexpr Field Archiver(size_t index) { return kArchivers.Entry(kArchiverLength, index); }
 constexpr Field Aka(size_t index) { return kAkas.Entry(kNodeAddressSize, index); }
+
+// The system's paths, in the order its settings show them (the echo list
+// before the log file, although the log file comes first in the file).
+struct PathField {
+  enum class Kind { kNode1Path, kDirectory, kFile };
+  Field field;
+  std::string_view name;  // as the settings call it
+  std::string_view key;   // a stable lower-case name for it
+  Kind kind;
+};
+inline constexpr PathField kPathFields[] = {
+    {kNode1Path, "Node 1 Path", "node1_path", PathField::Kind::kNode1Path},
+    {kNetMailDirectory, "NetMail directory", "netmail_directory", PathField::Kind::kDirectory},
+    {kInEchoDirectory, "InEcho directory", "inecho_directory", PathField::Kind::kDirectory},
+    {kOutEchoDirectory, "OutEcho directory", "outecho_directory", PathField::Kind::kDirectory},
+    {kBadEchoDirectory, "BadEcho directory", "badecho_directory", PathField::Kind::kDirectory},
+    {kEchoListFileName, "EchoList filename", "echo_list_file", PathField::Kind::kFile},
+    {kLogFileName, "LogFile filename", "log_file", PathField::Kind::kFile},
+};
 }  // namespace system_record
 
 // The decoded system settings.
@@ -66,7 +87,11 @@ class SystemRecord {
   unsigned char mailer_type() const { return mailer_type_; }
   const NodeAddress& main_address() const { return main_address_; }
   const std::array<NodeAddress, system_record::kAkaCount>& akas() const { return akas_; }
-  std::string_view archiver(size_t index) const { return Text(system_record::Archiver(index)); }
+  // The compress (`uncompress` false) or uncompress command of archiver
+  // `kind`, in the order of kArchiverNames.
+  std::string_view archiver(size_t kind, bool uncompress) const {
+    return Text(system_record::Archiver(2 * kind + (uncompress ? 1 : 0)));
+  }
   uint64_t file_length() const { return file_length_; }
 
  private:

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/config_file.h"
 #include "config/layout.h"
 #include "config/node_address.h"
 #include "config/read_field.h"
@@ -49,14 +48,6 @@ inline Uplink DecodeUplink(uint64_t number, std::string_view bytes) {
       .areafix_password = FieldBytes(bytes, kAreafixPassword),
       .group = static_cast<unsigned char>(bytes[kGroup.offset]),
   };
-}
-
-// Calls `visit(const Uplink&)` for each complete record of `file`.
-template <typename Visit>
-void ForEachUplink(ConfigFile& file, Visit&& visit) {
-  file.ForEachRecord(uplink_record::kSize, [&](uint64_t number, std::string_view bytes) {
-    visit(static_cast<const Uplink&>(DecodeUplink(number, bytes)));
-  });
 }
 
 }  // namespace plux

@@ -1,22 +1,19 @@
 // The report channel: the one output that receives the report, the screen or
-// a byte stream to the printer or a file, chosen once from the target name.
-// Every report line goes through it, and it owns the section break, whose
-// pause happens only when the target name is exactly "SCRN:".
+// a byte stream to the printer or a file, chosen once from the target. Every
+// report line goes through it, and it owns the section break, whose pause
+// happens only when the target says so (its name is exactly "SCRN:").
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "config/node_address.h"
 #include "console/console.h"
+#include "console/output_file.h"
 #include "console/stream_output.h"
-#include "console/target_file.h"
+#include "console/target_name.h"
 #include "console/text_output.h"
 #include "platform/dos_names.h"
-#include "platform/fd_sink.h"
 #include "platform/posix_io.h"
 
 namespace plux {
@@ -34,38 +31,29 @@ struct OutputStyles {
 // The report output with its column and the section break.
 class ReportTarget {
  public:
-  // Opens the target `target_name` names (see KindOfTarget): the console's
-  // screen, the printer, the null device, standard output, or a file,
-  // created with mode 0600 if missing; byte streams are written as `styles`
-  // say. An existing file is not emptied here but by Claim, once it is known
-  // not to be one of the files the report is made from.
-  static std::unique_ptr<ReportTarget> Open(std::string_view target_name, Console& console,
+  // Opens `target`: the console's screen, the printer, the null device,
+  // standard output, or a file (see OutputFile); byte streams are written as
+  // `styles` say. An existing file is not emptied here but by Claim.
+  static std::unique_ptr<ReportTarget> Open(const Target& target, Console& console,
                                             const DosFileSystem& files, OutputStyles styles = {},
                                             CallSite where = CallSite::Here());
 
-  // Called once, before the first write. A file target or standard output
-  // that is one of `inputs` (the same file, whatever name or link reaches it)
-  // ends the run with "Path/File access error" and is left untouched; any
-  // other regular file named as the target is emptied for the report.
-  void Claim(const std::vector<InputFile>& inputs, CallSite where = CallSite::Here());
-
-  // A target on an open descriptor: drawn like the screen when it is a
-  // terminal, else a byte stream like a file, in `style`.
-  static std::unique_ptr<ReportTarget> ForDescriptor(std::unique_ptr<FdSink> sink, Console& console,
-                                                     StreamStyle style);
-
-  // A target that streams into `sink` like a file (for in-memory runs).
-  static std::unique_ptr<ReportTarget> ForSink(std::unique_ptr<ByteSink> sink,
-                                               StreamStyle style = StreamStyle::PcFile());
+  // A target that streams into `output` like a file (for in-memory runs).
+  static std::unique_ptr<ReportTarget> ForOutput(std::unique_ptr<OutputFile> output,
+                                                 StreamStyle style = StreamStyle::PcFile());
 
   // A target drawn on `screen`, without pauses (for in-memory runs).
   static std::unique_ptr<ReportTarget> ForScreen(Screen& screen);
 
+  // Called once, before the first write: see OutputFile::Claim.
+  void Claim(const std::vector<InputFile>& inputs, CallSite where = CallSite::Here()) {
+    if (output_) output_->Claim(inputs, "the report", where);
+  }
+
   void Write(std::string_view text) { out_->Write(text); }
-  // The address and one blank if its text is at most `room` long; returns
-  // the text's length either way.
-  size_t WriteAddressWithin(const NodeAddress& address, size_t room) {
-    return out_->WriteAddressWithin(address, room);
+  // See TextOutput::WriteWord.
+  size_t WriteWord(TextOutput::WordMaker make, const void* what, size_t room, int column) {
+    return out_->WriteWord(make, what, room, column);
   }
   void EndLine() { out_->EndLine(); }
   // Moves to column n (from 1), first ending the line when already past it.
@@ -80,18 +68,20 @@ class ReportTarget {
   void CloseQuietly();
 
  private:
-  ReportTarget(Console* pauses, std::unique_ptr<ByteSink> sink, std::unique_ptr<TextOutput> owned,
-               TextOutput* out)
-      : pauses_(pauses), sink_(std::move(sink)), owned_(std::move(owned)), out_(out) {}
+  ReportTarget(Console* pauses, std::unique_ptr<OutputFile> output,
+               std::unique_ptr<TextOutput> owned, TextOutput* out)
+      : pauses_(pauses), output_(std::move(output)), owned_(std::move(owned)), out_(out) {}
 
-  Console* pauses_;                    // where section breaks pause; null: no pauses
-  std::unique_ptr<ByteSink> sink_;     // files and the printer
-  std::unique_ptr<TextOutput> owned_;  // the output, unless it is the console's screen
+  // A target on an output with a descriptor: drawn like the screen when it
+  // is a terminal, else a byte stream like a file, in `style`.
+  static std::unique_ptr<ReportTarget> ForDescriptor(std::unique_ptr<OutputFile> output,
+                                                     Console& console, StreamStyle style);
+
+  Console* pauses_;                     // where section breaks pause; null: no pauses
+  std::unique_ptr<OutputFile> output_;  // files, standard output and the printer
+  std::unique_ptr<TextOutput> owned_;   // the output, unless it is the console's screen
   TextOutput* out_;
   bool closed_ = false;
-  // For a file target or standard output: the file Claim checks (its
-  // descriptor is the sink's).
-  std::optional<TargetFile> file_;
 };
 
 }  // namespace plux

@@ -61,13 +61,12 @@ void Screen::Write(std::string_view text) {
   }
 }
 
-size_t Screen::WriteAddressWithin(const NodeAddress& address, size_t room) {
-  char text[kAddressBufferSize];
-  const size_t length = FormatAddressTo(address, text);
-  if (length <= room) {
-    Write(std::string_view(text, length));
-    Write(" ");
-  }
+size_t Screen::WriteWord(WordMaker make, const void* what, size_t room, int column) {
+  char word[kWordSpace];
+  const size_t length = make(what, word);
+  if (length > room) TabTo(column);
+  Write(std::string_view(word, length));
+  Write(" ");
   return length;
 }
 

@@ -45,7 +45,7 @@ class Screen : public TextOutput {
   Screen(ByteSink& sink, ScreenStyle style) : out_(sink), style_(style) {}
 
   void Write(std::string_view text) override;
-  size_t WriteAddressWithin(const NodeAddress& address, size_t room) override;
+  size_t WriteWord(WordMaker make, const void* what, size_t room, int column) override;
   void EndLine() override;
   void TabTo(int column) override;
   void Flush() override { out_.Flush(); }

@@ -40,6 +40,21 @@ void StreamOutput::WriteLarge(std::string_view text) {
   }
 }
 
+size_t StreamOutput::WrapWord(const char* word, size_t length, int column) {
+  // The tab's blanks go where the word was made: it is kept aside meanwhile,
+  // its whole space copied (a copy of known size, made in place).
+  char kept[kWordSpace];
+  std::memcpy(kept, word, kWordSpace);
+  TabTo(column);
+  char* at = Reserve(kWordSpace + 1);
+  std::memcpy(at, kept, kWordSpace);
+  at[length] = ' ';
+  out_.Commit(length + 1);
+  counted_ = out_.size();
+  counted_column_ += static_cast<int>(length) + 1;
+  return length;
+}
+
 void StreamOutput::WriteUtf8(std::string_view text) {
   // Appending may hand the buffer on, and what was counted with it: the
   // column is brought up to date first, and moves on by one glyph a byte.

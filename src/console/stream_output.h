@@ -30,7 +30,7 @@ struct StreamStyle {
 // line end (bytes of code 32 and above, or glyphs in UTF-8), for tabs.
 class StreamOutput final : public TextOutput {
  public:
-  StreamOutput(ByteSink& sink, StreamStyle style) : out_(sink), style_(style) {}
+  StreamOutput(BufferedWriter& out, StreamStyle style) : out_(out), style_(style) {}
 
   // The report writes millions of short items, so a write of plain bytes is
   // a copy; the column is worked out only when a tab needs it.
@@ -50,20 +50,19 @@ class StreamOutput final : public TextOutput {
     }
     out_.Commit(text.size());
   }
-  // The address is made in the buffer's free space, where it stays when it
-  // is written: one copied in from elsewhere would be read back just after
-  // its bytes were stored, which stalls.
-  size_t WriteAddressWithin(const NodeAddress& address, size_t room) override {
+  // The word is made in the buffer's free space and stays there: one copied
+  // in from elsewhere would be read back just after its bytes were stored,
+  // which stalls.
+  size_t WriteWord(WordMaker make, const void* what, size_t room, int column) override {
     if (counted_ != out_.size()) Column();  // the label before a list
-    char* text = Reserve(kAddressBufferSize + 1);
-    const size_t length = FormatAddressTo(address, text);
-    if (length <= room) {
-      text[length] = ' ';
-      out_.Commit(length + 1);
-      // An address is plain ASCII: the column moves on by its length.
-      counted_ = out_.size();
-      counted_column_ += static_cast<int>(length) + 1;
-    }
+    char* at = Reserve(kWordSpace + 1);
+    const size_t length = make(what, at);
+    if (length > room) return WrapWord(at, length, column);
+    at[length] = ' ';
+    out_.Commit(length + 1);
+    // A word is plain ASCII: the column moves on by its length.
+    counted_ = out_.size();
+    counted_column_ += static_cast<int>(length) + 1;
     return length;
   }
   void EndLine() override {
@@ -92,9 +91,10 @@ class StreamOutput final : public TextOutput {
     return out_.free_space();
   }
   void WriteLarge(std::string_view text);
+  size_t WrapWord(const char* word, size_t length, int column);
   void WriteUtf8(std::string_view text);
 
-  BufferedWriter out_;
+  BufferedWriter& out_;
   StreamStyle style_;
   // The column is known up to this point of the buffer.
   size_t counted_ = 0;

@@ -32,6 +32,12 @@ constexpr DeviceName kDevices[] = {
 
 }  // namespace
 
+Target ChooseTarget(std::string name) {
+  const TargetKind kind = KindOfTarget(name);
+  const bool pauses = name == "SCRN:";
+  return Target{std::move(name), kind, pauses};
+}
+
 TargetKind KindOfTarget(std::string_view target_name) {
   if (StartsWithIgnoringAsciiCase(target_name, "SCRN:")) return TargetKind::kScreen;
   std::string_view without_colon = target_name;

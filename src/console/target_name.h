@@ -3,6 +3,7 @@
 // recognised here, in one table, before any name is taken as a file name.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace plux {
@@ -24,9 +25,15 @@ enum class TargetKind {
 // file name.
 TargetKind KindOfTarget(std::string_view target_name);
 
-// The screen pauses between sections only when the name is exactly "SCRN:".
-constexpr bool PausesBetweenSections(std::string_view target_name) {
-  return target_name == "SCRN:";
-}
+// An output target as the run has chosen it, decided once from its name.
+struct Target {
+  std::string name;
+  TargetKind kind;
+  // The screen pauses between sections only when the name is exactly
+  // "SCRN:", not when it is spelled otherwise.
+  bool pauses;
+};
+
+Target ChooseTarget(std::string name);
 
 }  // namespace plux

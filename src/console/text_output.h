@@ -1,11 +1,10 @@
-// The report channel's output: text written at the current column, node
-// addresses, line ends and tabs. The screen and the byte stream of files and
+// The report channel's output: text written at the current column, the words
+// of a list, line ends and tabs. The screen and the byte stream of files and
 // the printer each keep the one column their tabs are measured from.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
-
-#include "config/node_address.h"
 
 namespace plux {
 
@@ -14,12 +13,17 @@ class TextOutput {
  public:
   virtual ~TextOutput() = default;
   virtual void Write(std::string_view text) = 0;
-  // The address as FormatAddress shows it, then one blank, but only when
-  // its text is at most `room` characters long; returns the text's length
-  // either way, so that a list can wrap before an address that does not
-  // fit. On the screen address and blank are separate writes, so that its
-  // fit test acts on each.
-  virtual size_t WriteAddressWithin(const NodeAddress& address, size_t room) = 0;
+
+  // A word of printable ASCII (at most kWordSpace bytes), made by
+  // `make(what, out)`, which writes it at `out` and returns its length, and
+  // the one blank after it: on this line when it is at most `room`
+  // characters long, else after a tab to `column`, where a wrapped list goes
+  // on. The word is made where the output keeps it, once either way. Returns
+  // its length. On the screen word and blank are separate writes, so that
+  // its fit test acts on each.
+  static constexpr size_t kWordSpace = 64;
+  using WordMaker = size_t (*)(const void* what, char* out);
+  virtual size_t WriteWord(WordMaker make, const void* what, size_t room, int column) = 0;
   virtual void EndLine() = 0;
   // Moves to column n (counted from 1), first ending the line when the
   // current column is already past it.

@@ -6,16 +6,14 @@
 
 #include "check/config_check.h"
 #include "check/finding.h"
+#include "check/link_index.h"
 #include "config/codes.h"
-#include "config/conference_names.h"
-#include "config/config_file.h"
-#include "config/echo_area.h"
 #include "config/file_names.h"
-#include "config/link.h"
 #include "config/read_field.h"
-#include "config/system_record.h"
-#include "config/uplink.h"
+#include "config/walk.h"
 #include "json/json_writer.h"
+#include "platform/ascii.h"
+#include "platform/decimal.h"
 
 namespace plux {
 namespace {
@@ -83,22 +81,9 @@ void System(JsonWriter& json, const SystemRecord& system) {
 // Each path as stored and the Linux path it maps to (null when it cannot be
 // mapped, such as a drive without its PLUX_DRIVE_ variable).
 void Paths(JsonWriter& json, const SystemRecord& system, const DosFileSystem& files) {
-  struct PathMember {
-    std::string_view key;
-    Field field;
-  };
-  static constexpr PathMember kPaths[] = {
-      {"node1_path", kNode1Path},
-      {"netmail_directory", kNetMailDirectory},
-      {"inecho_directory", kInEchoDirectory},
-      {"outecho_directory", kOutEchoDirectory},
-      {"badecho_directory", kBadEchoDirectory},
-      {"echo_list_file", kEchoListFileName},
-      {"log_file", kLogFileName},
-  };
   json.Key("paths");
   json.BeginObject();
-  for (const PathMember& path : kPaths) {
+  for (const PathField& path : kPathFields) {
     const std::string_view dos = system.Text(path.field);
     json.Key(path.key);
     json.BeginObject();
@@ -115,15 +100,13 @@ void Paths(JsonWriter& json, const SystemRecord& system, const DosFileSystem& fi
 }
 
 void Archivers(JsonWriter& json, const SystemRecord& system) {
-  static constexpr std::string_view kArchivers[] = {"zip", "arj", "lha", "arc", "pak"};
-  static_assert(std::size(kArchivers) * 2 == kArchiverCount);
   json.Key("archivers");
   json.BeginObject();
-  for (size_t i = 0; i < std::size(kArchivers); ++i) {
-    json.Key(kArchivers[i]);
+  for (size_t kind = 0; kind < kArchiverKinds; ++kind) {
+    json.Key(AsciiLower(kArchiverNames[kind]));
     json.BeginObject();
-    TextMember(json, "compress", system.archiver(2 * i));
-    TextMember(json, "uncompress", system.archiver(2 * i + 1));
+    TextMember(json, "compress", system.archiver(kind, false));
+    TextMember(json, "uncompress", system.archiver(kind, true));
     json.EndObject();
   }
   json.EndObject();
@@ -135,8 +118,8 @@ void Conferences(JsonWriter& json, const ConferenceNames& names) {
   for (int number = 1; number <= ConferenceNames::kHighest; ++number) {
     const std::string_view name = names.Lookup(number);
     if (name.empty()) continue;
-    const std::string key = std::to_string(number);
-    TextMember(json, key, name);
+    char key[kMaxDecimalLength];
+    TextMember(json, std::string_view(key, PutDecimal(int64_t{number}, key)), name);
   }
   json.EndObject();
 }
@@ -159,14 +142,6 @@ void Area(JsonWriter& json, const EchoArea& area, const ConferenceNames& names) 
   json.EndObject();
 }
 
-// The routing names are padded to six characters for the report's column;
-// the document has the name alone.
-std::string_view RoutingName(unsigned char code) {
-  std::string_view name = RoutingFlagName(code);
-  while (name.ends_with(' ')) name.remove_suffix(1);
-  return name;
-}
-
 void LinkObject(JsonWriter& json, const Link& link) {
   json.BeginObject();
   json.Key("record");
@@ -176,7 +151,7 @@ void LinkObject(JsonWriter& json, const Link& link) {
   TextMember(json, "pkt_password", ApplyNulRule(link.pkt_password));
   Coded(json, "archive", ArchiveTypeName(link.archive_type), link.archive_type);
   AddressMember(json, "origin", link.origin);
-  Coded(json, "routing", RoutingName(link.routing_flag), link.routing_flag);
+  Coded(json, "routing", RoutingFlagName(link.routing_flag), link.routing_flag);
   json.Key("groups");
   json.BeginArray();
   for (int letter = 0; letter < kGroupFlagCount; ++letter) {
@@ -217,59 +192,86 @@ void Problem(JsonWriter& json, const Finding& finding) {
   json.EndObject();
 }
 
-// One array member from the records of `file_name`, each written as it is
-// visited; the file is closed before the next one opens, as in the report.
-template <typename ForEach, typename Write>
-void RecordArray(JsonWriter& json, std::string_view key, std::string_view file_name,
-                 const DosFileSystem& files, ForEach for_each, Write write) {
-  json.Key(key);
-  json.BeginArray();
-  ConfigFile file(file_name, files);
-  for_each(file, write);
-  file.Close();
-  json.EndArray();
-}
+// The document as a visitor of the walk: the system's members once
+// corvane.dat is read, an array member for each file of records, written
+// record by record as the walk reads them.
+class JsonExporter final : public ConfigVisitor {
+ public:
+  JsonExporter(OutputFile& output, const DosFileSystem& files)
+      : output_(output), files_(files), json_(output.writer()) {}
+
+  void OnSystem(const SystemRecord& system) override {
+    // corvane.dat has been read before the first byte, so that the output
+    // is known to be none of the input files before it is emptied.
+    output_.Claim(ConfigurationInputs(system.node1_path(), files_), "the JSON document");
+    json_.BeginObject();
+    TextMember(json_, "format", kJsonFormat);
+    json_.Key("version");
+    json_.Number(kJsonVersion);
+    System(json_, system);
+    Paths(json_, system, files_);
+    Archivers(json_, system);
+  }
+  void OnConferences(const ConferenceNames& names) override {
+    names_ = &names;
+    Conferences(json_, names);
+  }
+  void BeginFile(ConfigFileId file) override {
+    const std::string_view key = ArrayKey(file);
+    if (key.empty()) return;
+    json_.Key(key);
+    json_.BeginArray();
+  }
+  void OnArea(const EchoArea& area) override { Area(json_, area, *names_); }
+  void OnLink(const Link& link) override { LinkObject(json_, link); }
+  void OnUplink(const Uplink& uplink) override { UplinkObject(json_, uplink); }
+  void EndFile(ConfigFileId file) override {
+    if (!ArrayKey(file).empty()) json_.EndArray();
+  }
+
+  // What the check says of the configuration as the run leaves it (with any
+  // file the run created), in the check's own order; then the document ends.
+  void Problems(const LinkIndex& links) {
+    json_.Key("problems");
+    json_.BeginArray();
+    CheckConfiguration(files_, links, [&](const Finding& finding) { Problem(json_, finding); });
+    json_.EndArray();
+    json_.EndObject();
+    json_.EndDocument();
+  }
+
+ private:
+  static std::string_view ArrayKey(ConfigFileId file) {
+    switch (file) {
+      case ConfigFileId::kEchoAreas:
+        return "echo_areas";
+      case ConfigFileId::kLinks:
+        return "links";
+      case ConfigFileId::kUplinks:
+        return "uplinks";
+      case ConfigFileId::kSystem:
+      case ConfigFileId::kConferences:
+        break;
+    }
+    return {};
+  }
+
+  OutputFile& output_;
+  const DosFileSystem& files_;
+  JsonWriter json_;
+  const ConferenceNames* names_ = nullptr;
+};
 
 }  // namespace
 
-void ExportJson(JsonTarget& target, const DosFileSystem& files) {
-  const SystemRecord system = ReadSystemRecord(files);
-  target.Claim(ConfigurationInputs(system.node1_path(), files));
-
-  JsonWriter json(target.writer());
-  json.BeginObject();
-  TextMember(json, "format", kJsonFormat);
-  json.Key("version");
-  json.Number(kJsonVersion);
-  System(json, system);
-  Paths(json, system, files);
-  Archivers(json, system);
-
-  const ConferenceNames names = LoadConferenceNames(system.node1_path(), files);
-  Conferences(json, names);
-
-  RecordArray(
-      json, "echo_areas", kEchoAreaFileName, files,
-      [](ConfigFile& file, auto write) { ForEachEchoArea(file, write); },
-      [&](const EchoArea& area) { Area(json, area, names); });
-  RecordArray(
-      json, "links", kLinkFileName, files,
-      [](ConfigFile& file, auto write) { ForEachLink(file, write); },
-      [&](const Link& link) { LinkObject(json, link); });
-  RecordArray(
-      json, "uplinks", kUplinkFileName, files,
-      [](ConfigFile& file, auto write) { ForEachUplink(file, write); },
-      [&](const Uplink& uplink) { UplinkObject(json, uplink); });
-
-  // What the check says of the configuration as the run leaves it (with any
-  // file the run created), in the check's own order.
-  json.Key("problems");
-  json.BeginArray();
-  CheckConfiguration(files, [&](const Finding& finding) { Problem(json, finding); });
-  json.EndArray();
-
-  json.EndObject();
-  json.EndDocument();
+void ExportJson(OutputFile& output, const DosFileSystem& files) {
+  // One walk writes the document and makes the index of links the check
+  // needs; the check's own walk then gives the problems.
+  JsonExporter exporter(output, files);
+  LinkIndex links;
+  VisitorPair both(exporter, links);
+  WalkConfiguration(files, WalkPolicy::Report(), both);
+  exporter.Problems(links);
 }
 
 }  // namespace plux

@@ -4,7 +4,7 @@
 // records are written as they are read, so memory stays flat.
 #pragma once
 
-#include "json/json_target.h"
+#include "console/output_file.h"
 #include "platform/dos_names.h"
 
 namespace plux {
@@ -14,12 +14,12 @@ namespace plux {
 inline constexpr std::string_view kJsonFormat = "plux-configuration";
 inline constexpr int kJsonVersion = 1;
 
-// Writes the document to `target` (closing it is the caller's): format and
+// Writes the document to `output` (closing it is the caller's): format and
 // version, system, paths, archivers, conferences, then the echo areas, links
 // and uplinks one record at a time, and last the problems the configuration
-// check finds. As for the report, corvane.dat is read
-// before the first byte and the target claimed; configuration files are
-// opened through `files`, one at a time; a failure ends the run midway.
-void ExportJson(JsonTarget& target, const DosFileSystem& files);
+// check finds. It reads the configuration through the walk the report uses,
+// so corvane.dat is read before the first byte and the output claimed, and a
+// failure ends the run midway; the check then walks the files once more.
+void ExportJson(OutputFile& output, const DosFileSystem& files);
 
 }  // namespace plux

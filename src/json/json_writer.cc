@@ -2,12 +2,13 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/byte_scan.h"
 #include "platform/cp437.h"
+#include "platform/decimal.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -80,9 +81,6 @@ char* PutEscape(char* at, unsigned char byte) {
   return at;
 }
 
-// The JSON string of `text` at `at`, which has room for it (kMaxExpansion
-// bytes a text byte, and the quotes); bytes from 128 are decoded from code
-// page 437 when `cp437`, else copied. Returns the end.
 // The length of the run of bytes from `next` that are copied as they are:
 // printable ASCII but '"' and '\\', and (unless `cp437`) bytes from 128. Looks
 // at 16 bytes at a time where SSE2 is there, else at 8.
@@ -121,16 +119,13 @@ size_t PlainRun(const char* next, const char* end, bool cp437) {
     return static_cast<size_t>(end - start);
   }
 #endif
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kTops = 0x8080808080808080u;
-  const auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kTops; };
+  using namespace byte_scan;
   while (end - next >= 8) {
     uint64_t word;
     std::memcpy(&word, next, 8);
-    const uint64_t below_space = (word - kOnes * 0x20) & ~word & kTops;
-    const uint64_t specials = has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\')) |
-                              has_zero(word ^ (kOnes * 0x7f));
-    if ((below_space | specials | (cp437 ? word & kTops : 0)) != 0) break;
+    const uint64_t specials =
+        Below(word, 0x20) | Equal(word, '"') | Equal(word, '\\') | Equal(word, 0x7f);
+    if ((specials | (cp437 ? High(word) : 0)) != 0) break;
     next += 8;
   }
   while (next != end &&
@@ -141,6 +136,9 @@ size_t PlainRun(const char* next, const char* end, bool cp437) {
   return static_cast<size_t>(next - start);
 }
 
+// The JSON string of `text` at `at`, which has room for it (kMaxExpansion
+// bytes a text byte, and the quotes); bytes from 128 are decoded from code
+// page 437 when `cp437`, else copied. Returns the end.
 char* PutString(char* at, std::string_view text, bool cp437) {
   *at++ = '"';
   const char* next = text.data();
@@ -209,8 +207,8 @@ void JsonWriter::Text(std::string_view text, bool cp437) {
 }
 
 void JsonWriter::Number(int64_t value) {
-  char* at = StartValue(24);
-  Finish(std::to_chars(at, at + 24, value).ptr);
+  char* at = StartValue(kMaxDecimalLength);
+  Finish(PutDecimal(value, at));
 }
 
 void JsonWriter::Address(const NodeAddress& address) {

@@ -13,6 +13,18 @@ namespace byte_scan {
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
+// Tests of the eight bytes of a word at once, each non-zero exactly when
+// some byte passes (the lowest byte that passes is flagged exactly; those
+// above it may be flagged too): a byte below `limit` (1 to 128), a byte
+// equal to `byte`, a byte from 128 on.
+constexpr uint64_t Below(uint64_t word, unsigned char limit) {
+  return (word - limit * kOnes) & ~word & kHighBits;
+}
+constexpr uint64_t Equal(uint64_t word, unsigned char byte) {
+  return Below(word ^ (byte * kOnes), 1);
+}
+constexpr uint64_t High(uint64_t word) { return word & kHighBits; }
+
 // Ors `flags(word)` over the text's words; a short tail is read as the last
 // eight bytes again, overlapping, and a text under eight bytes byte by byte.
 template <typename WordFlags, typename ByteFlag>
@@ -40,7 +52,7 @@ bool Any(std::string_view text, WordFlags flags, ByteFlag byte_flag) {
 // exactly when some byte of w is.
 inline bool HasControlBytes(std::string_view text) {
   return byte_scan::Any(
-      text, [](uint64_t w) { return (w - 32 * byte_scan::kOnes) & ~w & byte_scan::kHighBits; },
+      text, [](uint64_t w) { return byte_scan::Below(w, 32); },
       [](unsigned char c) { return c < 32; });
 }
 
@@ -50,8 +62,7 @@ inline bool IsPlainAscii(std::string_view text) {
   return !byte_scan::Any(
       text,
       [](uint64_t w) {
-        return ((w - 32 * byte_scan::kOnes) & ~w & byte_scan::kHighBits) |
-               (((w + byte_scan::kOnes) | w) & byte_scan::kHighBits);
+        return byte_scan::Below(w, 32) | byte_scan::High((w + byte_scan::kOnes) | w);
       },
       [](unsigned char c) { return c < 32 || c > 126; });
 }

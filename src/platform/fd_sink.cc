@@ -30,7 +30,7 @@ void FdSink::Write(std::string_view bytes) {
   // written, so that the output always holds a prefix of what was sent.
   if (fd_ < 0) return;
   if (ignore_errors_ && PendingStopSignal() != 0) {
-    if (!broken_ || console_) WriteWhileStopping(bytes);
+    if (!broken_ || tidy_up_after_stop_) WriteWhileStopping(bytes);
     return;
   }
   if (broken_) return;

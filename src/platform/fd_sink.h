@@ -45,7 +45,7 @@ class FdSink : public ByteSink {
   // For the console: after a write that a stop signal cut short, the short
   // writes of the tidy-up (the colour reset) still go out, since what counts
   // there is the terminal's state rather than an unbroken stream.
-  void TidyUpAfterAnInterruptedWrite() { console_ = true; }
+  void KeepTidyingUpAfterAStop() { tidy_up_after_stop_ = true; }
   // The descriptor written to; -1 once closed.
   int fd() const { return fd_; }
 
@@ -58,7 +58,7 @@ class FdSink : public ByteSink {
   bool owns_fd_;
   bool ignore_errors_ = false;
   bool broken_ = false;
-  bool console_ = false;
+  bool tidy_up_after_stop_ = false;
 };
 
 // Discards every byte (the DOS null device).

@@ -35,6 +35,13 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// A file the run reads, by the name it is read under: an output must never
+// be one of them.
+struct InputFile {
+  std::string name;
+  FileIdentity identity;
+};
+
 // The file at `path` (links followed), or nothing when there is none.
 std::optional<FileIdentity> IdentityOfPath(const std::string& path);
 // The file open on `fd`, or nothing when fstat fails.

@@ -5,7 +5,11 @@ namespace {
 
 constexpr size_t kWrapThreshold = 45;  // more than this starts a new line
 constexpr int kValueColumn = 23;
-constexpr size_t kAnyLength = kAddressBufferSize;
+static_assert(kAddressBufferSize <= TextOutput::kWordSpace);
+
+size_t MakeAddress(const void* address, char* out) {
+  return FormatAddressTo(*static_cast<const NodeAddress*>(address), out);
+}
 
 }  // namespace
 
@@ -17,15 +21,9 @@ void AddressList(ReportTarget& report, std::string_view label,
     // Only the all-zero address formats as "0:0/0.0", the unset marker.
     if (entry == NodeAddress{}) continue;
     const size_t room = kWrapThreshold - width;
-    const size_t length = report.WriteAddressWithin(entry, room);
-    if (length <= room) {
-      width += length;
-    } else {
-      // The address that opens a continuation line does not count towards it.
-      report.TabTo(kValueColumn);
-      report.WriteAddressWithin(entry, kAnyLength);
-      width = 0;
-    }
+    const size_t length = report.WriteWord(MakeAddress, &entry, room, kValueColumn);
+    // The address that opens a continuation line does not count towards it.
+    width = length <= room ? width + length : 0;
   }
   report.EndLine();
 }

@@ -13,7 +13,7 @@
 namespace plux {
 
 // Writes `label` and the entries as one or more complete lines, each address
-// through the report channel.
+// formatted once, where the report channel takes it.
 void AddressList(ReportTarget& report, std::string_view label,
                  std::span<const NodeAddress> entries);
 

@@ -2,14 +2,17 @@
 // conference, group, origin, SeenBy address and linked nodes.
 #pragma once
 
-#include "config/conference_names.h"
+#include <string_view>
+
+#include "config/echo_area.h"
 #include "console/report_target.h"
-#include "platform/dos_names.h"
 
 namespace plux {
 
-// Writes the heading and one block per complete record of echos.dat.
-void ReportEchoSection(ReportTarget& report, const ConferenceNames& names,
-                       const DosFileSystem& files);
+inline constexpr std::string_view kEchoHeading = "Echo Configuration";
+
+// One area's block: an empty line and its six labelled lines, its
+// conference shown by number and `conference_name`.
+void WriteEchoArea(ReportTarget& report, const EchoArea& area, std::string_view conference_name);
 
 }  // namespace plux

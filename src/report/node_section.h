@@ -2,12 +2,17 @@
 // passwords, archive type, origin, routing and groups.
 #pragma once
 
+#include <string_view>
+
+#include "config/link.h"
 #include "console/report_target.h"
-#include "platform/dos_names.h"
 
 namespace plux {
 
-// Writes the heading and one block per complete record of links.dat.
-void ReportNodeSection(ReportTarget& report, const DosFileSystem& files);
+inline constexpr std::string_view kNodeHeading = "Node Configuration";
+
+// One link's block: an empty line and its seven labelled lines. Its texts
+// are shown whole, as stored, NUL bytes included.
+void WriteLink(ReportTarget& report, const Link& link);
 
 }  // namespace plux

@@ -28,29 +28,17 @@ void SystemSection(ReportTarget& report, const SystemRecord& system) {
 }
 
 void PathSection(ReportTarget& report, const SystemRecord& system) {
-  struct PathLine {
-    std::string_view label;
-    Field field;
-  };
-  static constexpr PathLine kLines[] = {
-      {"Node 1 Path.........: ", kNode1Path},        {"NetMail directory...: ", kNetMailDirectory},
-      {"InEcho directory....: ", kInEchoDirectory},  {"OutEcho directory...: ", kOutEchoDirectory},
-      {"BadEcho directory...: ", kBadEchoDirectory}, {"EchoList filename...: ", kEchoListFileName},
-      {"LogFile filename....: ", kLogFileName},
-  };
-  for (const PathLine& line : kLines) WriteLabelled(report, line.label, system.Text(line.field));
+  for (const PathField& path : kPathFields) {
+    WriteLabelled(report, Label(path.name).view(), system.Text(path.field));
+  }
 }
 
 void ArchiverSection(ReportTarget& report, const SystemRecord& system) {
-  static constexpr std::string_view kLabels[] = {
-      "ZIP Compress........: ", "ZIP Uncompress......: ", "ARJ Compress........: ",
-      "ARJ Uncompress......: ", "LHA Compress........: ", "LHA Uncompress......: ",
-      "ARC Compress........: ", "ARC Uncompress......: ", "PAK Compress........: ",
-      "PAK Uncompress......: ",
-  };
-  static_assert(std::size(kLabels) == kArchiverCount);
-  for (size_t i = 0; i < kArchiverCount; ++i) {
-    WriteLabelled(report, kLabels[i], system.archiver(i));
+  for (size_t kind = 0; kind < kArchiverKinds; ++kind) {
+    WriteLabelled(report, Label(kArchiverNames[kind], " Compress").view(),
+                  system.archiver(kind, false));
+    WriteLabelled(report, Label(kArchiverNames[kind], " Uncompress").view(),
+                  system.archiver(kind, true));
   }
 }
 

@@ -1,23 +1,22 @@
 #include "app/check_run.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "config/link.h"
 #include "config/system_record.h"
 #include "support/config_builder.h"
-#include "support/report_capture.h"
+#include "support/faulty_io.h"
+#include "support/in_process_run.h"
 #include "support/test_dir.h"
 
 namespace plux {
 namespace {
 
 using testing::ConfigBytes;
-using testing::ReadFile;
 using testing::TestDir;
 
 // A configuration whose one link has no passwords: two warnings, no error.
@@ -40,33 +39,25 @@ void WriteWarningsOnly(const std::filesystem::path& dir) {
       .WriteTo(dir / "links.dat");
 }
 
-// RunCheck's status and what it wrote to its two descriptors.
+// The check run in-process: its status, the findings on standard output
+// and what it said on standard error (the console's other stream).
 struct CheckRun {
   int status;
   std::string out;
   std::string err;
 };
 
-CheckRun RunCheckIn(const std::filesystem::path& dir, const std::string& out_path) {
-  const std::string err_path = (dir / "err.txt").string();
-  const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  EXPECT_GE(out_fd, 0);
-  EXPECT_GE(err_fd, 0);
-  const int status = RunCheck(testing::FilesIn(dir), out_fd, err_fd);
-  close(out_fd);
-  close(err_fd);
-  const std::string out = out_path == "/dev/full" ? "" : ReadFile(out_path);
-  const std::string err = ReadFile(err_path);
-  std::filesystem::remove(err_path);
-  return CheckRun{status, out, err};
+CheckRun RunCheckIn(const std::filesystem::path& dir, Io& io = SystemIo()) {
+  Options options;
+  options.check = true;
+  const testing::InProcessResult run = testing::RunInProcess(dir, io, options);
+  return CheckRun{run.status, run.standard_output, run.console};
 }
 
 TEST(CheckRunTest, WarningsAloneExitZero) {
   TestDir dir;
   WriteWarningsOnly(dir.path());
-  TestDir out;
-  const CheckRun run = RunCheckIn(dir.path(), (out / "out.txt").string());
+  const CheckRun run = RunCheckIn(dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "links.dat:1: warning: link 2:250/1.0 has no Areafix password [no-areafix-password]\n"
@@ -78,8 +69,7 @@ TEST(CheckRunTest, AnErrorExitsOne) {
   TestDir dir;
   WriteWarningsOnly(dir.path());
   ConfigBytes(1).WriteTo(dir / "forward.dat");
-  TestDir out;
-  const CheckRun run = RunCheckIn(dir.path(), (out / "out.txt").string());
+  const CheckRun run = RunCheckIn(dir.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("forward.dat:1: error: ends in a partial record of 1 bytes"),
             std::string::npos);
@@ -89,7 +79,8 @@ TEST(CheckRunTest, AnErrorExitsOne) {
 TEST(CheckRunTest, FailingOutputIsAFatalErrorWithStatusTwo) {
   TestDir dir;
   WriteWarningsOnly(dir.path());
-  const CheckRun run = RunCheckIn(dir.path(), "/dev/full");
+  testing::FaultyIo full(1, ENOSPC, testing::FaultyIo::Counted::kWrites);
+  const CheckRun run = RunCheckIn(dir.path(), full);
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(run.err.starts_with("Disk full in module PLXREP")) << run.err;
   EXPECT_TRUE(run.err.ends_with("\n"));

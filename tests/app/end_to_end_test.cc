@@ -18,6 +18,7 @@
 #include "report/report_run.h"
 #include "support/config_builder.h"
 #include "support/fake_spooler.h"
+#include "support/json_document.h"
 #include "support/report_capture.h"
 #include "support/run_plux.h"
 #include "support/test_dir.h"
@@ -110,17 +111,6 @@ TEST(EndToEndTest, JsonFileIsCreatedForItsOwnerOnly) {
 std::string WithLfLineEnds(std::string text) {
   for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
   return text;
-}
-
-// Every regular file below `dir` with its content, by relative path.
-std::map<std::string, std::string> FilesBelow(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file()) {
-      files[entry.path().lexically_relative(dir).string()] = ReadFile(entry.path());
-    }
-  }
-  return files;
 }
 
 // What a complete run leaves behind besides the report: the configuration
@@ -250,7 +240,7 @@ TEST(EndToEndTest, CommandLines) {
        1,
        kEmptyReport.substr(0, kEmptyReport.find("Echo Configuration") + 20),
        working + "\nPath/File access error in module PLXREP   at address ",
-       {{"corvane.dat", ""}, {"MWORK/MCONF.DAT", ""}, {"echos.dat/x", ""}}},
+       {{"corvane.dat", ""}, {"MWORK/MCONF.DAT", ""}, {"echos.dat", "/"}, {"echos.dat/x", ""}}},
       // The JSON document: on standard output unless a file is named, the
       // configuration files it creates the same as the report's.
       {{"--json"}, {}, "", 0, kEmptyDocument, working, CreatedConfiguration()},
@@ -291,7 +281,7 @@ TEST(EndToEndTest, CommandLines) {
        1,
        kEmptyDocument.substr(0, kEmptyDocument.find("\"echo_areas\": [") + 15),
        working + "\nPath/File access error in module PLXREP   at address ",
-       {{"corvane.dat", ""}, {"MWORK/MCONF.DAT", ""}, {"echos.dat/x", ""}}},
+       {{"corvane.dat", ""}, {"MWORK/MCONF.DAT", ""}, {"echos.dat", "/"}, {"echos.dat/x", ""}}},
       // DOS devices this system does not have; SCRN without its colon is a file.
       {{"aux"}, {}, "", 1, working + "\nDevice unavailable in module PLXREP   at address ", "", {}},
       {{"COM1:"},
@@ -341,7 +331,9 @@ TEST(EndToEndTest, CommandLines) {
     };
     expect_text(result.output, c.out);
     expect_text(result.error, c.err);
-    EXPECT_EQ(FilesBelow(config.dir.path()), c.after);
+    auto after = c.after;
+    after["MWORK"] = "/";  // the configuration directory's own
+    EXPECT_EQ(testing::Snapshot(config.dir.path()), after);
   }
 }
 

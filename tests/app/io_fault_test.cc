@@ -8,7 +8,9 @@
 #include <set>
 #include <string>
 
+#include "app/options.h"
 #include "platform/fd_sink.h"
+#include "platform/posix_io.h"
 #include "support/config_builder.h"
 #include "support/faulty_io.h"
 #include "support/in_process_run.h"
@@ -31,14 +33,27 @@ RunOutcome RunWithFault(const std::filesystem::path& dir, int fail_at, int error
                         FaultyIo::Counted counted = FaultyIo::Counted::kAll) {
   std::filesystem::remove(dir / "REPORT.TXT");
   FaultyIo io(fail_at, error, counted);
-  const auto [status, console] = testing::RunInProcess(dir, io);
+  const auto [status, console, standard_output] = testing::RunInProcess(dir, io);
   return {status, console, io.fired()};
+}
+
+// The sample, copied into `dir`.
+void CopySample(const TestDir& dir) {
+  std::filesystem::copy(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample", dir.path(),
+                        std::filesystem::copy_options::recursive);
+}
+
+// The DOS message of a console's message line: "Disk full", say.
+std::string MessageOf(const std::string& console) {
+  const size_t start = console.find_first_not_of('\n');
+  const size_t end = console.find(" in module PLXREP   at address ");
+  if (start == std::string::npos || end == std::string::npos || end < start) return "";
+  return console.substr(start, end - start);
 }
 
 TEST(IoFaultTest, EveryFailingOperationEndsThroughTheFatalPath) {
   TestDir dir;
-  std::filesystem::copy(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample", dir.path(),
-                        std::filesystem::copy_options::recursive);
+  CopySample(dir);
   const std::string complete =
       ReadFile(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample-report.txt");
   const std::set<std::string> messages = {"Disk-media error", "Device I/O error", "Disk full",
@@ -65,6 +80,75 @@ TEST(IoFaultTest, EveryFailingOperationEndsThroughTheFatalPath) {
       }
     }
     EXPECT_GT(fail_at, 10) << "too few operations counted";
+  }
+}
+
+// The JSON document and the check under the same sweep. A run that ends
+// with status 0 wrote exactly what a run without faults writes; the
+// document of any other run is a prefix of the complete one, with the
+// message line on the console.
+TEST(IoFaultTest, JsonAndCheckFailOnlyThroughTheFatalPath) {
+  TestDir dir;
+  CopySample(dir);
+  const std::set<std::string> messages = {"Disk-media error", "Device I/O error", "Disk full",
+                                          "Too many files"};
+  const struct {
+    const char* name;
+    bool check;
+    std::string target;  // the JSON document's; empty: standard output
+  } modes[] = {
+      {"--json OUT.JSON", false, "OUT.JSON"},
+      {"--json", false, ""},
+      {"--check", true, ""},
+  };
+  for (const auto& mode : modes) {
+    Options options;
+    options.quiet = true;
+    options.json = !mode.check;
+    options.check = mode.check;
+    options.command_tail = mode.target;
+    const auto output_of = [&](const testing::InProcessResult& run) {
+      if (mode.target.empty()) return run.standard_output;
+      return std::filesystem::exists(dir / mode.target) ? ReadFile(dir / mode.target) : "";
+    };
+    const testing::InProcessResult clean = testing::RunInProcess(dir.path(), SystemIo(), options);
+    const std::string complete = output_of(clean);
+    ASSERT_EQ(clean.status, mode.check ? 1 : 0) << mode.name;  // the sample has errors
+    ASSERT_FALSE(complete.empty());
+    for (int error : {EIO, ENOSPC}) {
+      int fail_at = 1;
+      for (;; ++fail_at) {
+        ASSERT_LT(fail_at, 1000) << mode.name << ": the run never completes";
+        if (!mode.target.empty()) std::filesystem::remove(dir / mode.target);
+        FaultyIo io(fail_at, error);
+        const testing::InProcessResult run = testing::RunInProcess(dir.path(), io, options);
+        const std::string output = output_of(run);
+        const std::string where =
+            std::string(mode.name) + ", operation " + std::to_string(fail_at) + ": " + run.console;
+        if (!io.fired()) {
+          EXPECT_EQ(run.status, clean.status) << where;
+          EXPECT_TRUE(output == complete) << where;
+          break;
+        }
+        if (mode.check) {
+          // A file the check cannot read is one of its findings; a failing
+          // output ends it with status 2 and the message alone.
+          if (run.status == 1) {
+            EXPECT_NE(output.find("[unreadable-file]"), std::string::npos) << where << output;
+          } else {
+            EXPECT_TRUE(output == complete.substr(0, output.size())) << where;
+            EXPECT_EQ(run.status, 2) << where;
+            EXPECT_TRUE(messages.count(MessageOf(run.console))) << where;
+            EXPECT_EQ(run.console.find("warning"), std::string::npos) << where;  // no count
+          }
+          continue;
+        }
+        EXPECT_TRUE(output == complete.substr(0, output.size())) << where;
+        EXPECT_EQ(run.status, 1) << where;
+        EXPECT_TRUE(messages.count(MessageOf(run.console))) << where;
+      }
+      EXPECT_GT(fail_at, 10) << mode.name << ": too few operations counted";
+    }
   }
 }
 

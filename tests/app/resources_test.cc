@@ -78,7 +78,7 @@ TEST(ResourcesTest, NoMemoryAnywhereEndsAsOutOfStringSpaceWithTheReportKept) {
     ASSERT_LT(fail_at, 1000) << "the run never completes";
     std::filesystem::remove(dir / "REPORT.TXT");
     ExhaustedIo io(fail_at);
-    const auto [status, console] = testing::RunInProcess(dir.path(), io);
+    const auto [status, console, standard_output] = testing::RunInProcess(dir.path(), io);
     if (!io.fired()) {
       EXPECT_EQ(status, 0);
       EXPECT_GT(fail_at, 10) << "too few operations counted";

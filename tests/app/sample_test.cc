@@ -25,32 +25,21 @@ const std::filesystem::path kExpectedCheck =
 const std::filesystem::path kExpectedDocument =
     std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample.json";
 
-// Every file below `dir`, by relative path, with its bytes.
-std::map<std::string, std::string> Contents(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file()) {
-      files[std::filesystem::relative(entry.path(), dir).string()] = ReadFile(entry.path());
-    }
-  }
-  return files;
-}
-
 TEST(SampleTest, GeneratorWritesTheCommittedSample) {
   TestDir dir;
   const std::string command = std::string(PLUX_MAKE_SAMPLE) + " " + dir.path().string();
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(Contents(dir.path()), Contents(kSample));
+  EXPECT_EQ(testing::Snapshot(dir.path()), testing::Snapshot(kSample));
 }
 
 TEST(SampleTest, ReportMatchesTheExpectedReportAndChangesNothing) {
   TestDir dir;
   std::filesystem::copy(kSample, dir.path(), std::filesystem::copy_options::recursive);
-  const auto before = Contents(dir.path());
+  const auto before = testing::Snapshot(dir.path());
   const auto result = testing::RunPlux(dir.path(), {"/dev/stdout"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, "\nWorking...\n" + ReadFile(kExpectedReport));
-  EXPECT_EQ(Contents(dir.path()), before);
+  EXPECT_EQ(testing::Snapshot(dir.path()), before);
 }
 
 // What the sample holds for the report's sake (drive C: paths, areas linked
@@ -58,20 +47,20 @@ TEST(SampleTest, ReportMatchesTheExpectedReportAndChangesNothing) {
 TEST(SampleTest, CheckMatchesTheExpectedFindingsAndChangesNothing) {
   TestDir dir;
   std::filesystem::copy(kSample, dir.path(), std::filesystem::copy_options::recursive);
-  const auto before = Contents(dir.path());
+  const auto before = testing::Snapshot(dir.path());
   testing::RunOptions options;
   options.split_error_output = true;
   const auto result = testing::RunPlux(dir.path(), {"--check"}, options);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.output, ReadFile(kExpectedCheck));
   EXPECT_EQ(result.error, "23 errors, 1 warning\n");
-  EXPECT_EQ(Contents(dir.path()), before);
+  EXPECT_EQ(testing::Snapshot(dir.path()), before);
 }
 
 TEST(SampleTest, JsonDocumentMatchesTheExpectedDocumentAndChangesNothing) {
   TestDir dir;
   std::filesystem::copy(kSample, dir.path(), std::filesystem::copy_options::recursive);
-  const auto before = Contents(dir.path());
+  const auto before = testing::Snapshot(dir.path());
   testing::RunOptions options;
   options.split_error_output = true;
   options.environment = {{"PLUX_DRIVE_C", ""}};  // drive C: unmapped, whatever the caller's
@@ -79,7 +68,7 @@ TEST(SampleTest, JsonDocumentMatchesTheExpectedDocumentAndChangesNothing) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, ReadFile(kExpectedDocument));
   EXPECT_EQ(result.error, "\nWorking...\n");
-  EXPECT_EQ(Contents(dir.path()), before);
+  EXPECT_EQ(testing::Snapshot(dir.path()), before);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ namespace plux {
 namespace {
 
 using testing::ConfigBytes;
+using testing::Snapshot;
 using testing::TestDir;
 
 // Field `field` of record `n` (from 1) of a file of `size`-byte records.
@@ -133,16 +134,6 @@ struct Fixture {
     }
   }
 };
-
-// Every entry below `dir` with its bytes ("/" for a directory).
-std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-    const std::string name = std::filesystem::relative(entry.path(), dir).string();
-    entries[name] = entry.is_directory() ? "/" : testing::ReadFile(entry.path());
-  }
-  return entries;
-}
 
 // The finding lines of the fixture's check, in the order they came; the
 // directory must be the same afterwards, entry for entry and byte for byte.
@@ -255,10 +246,11 @@ const std::vector<Case>& Cases() {
          Put(f.system, kLogFileName, "C:\\LOGS\\CORVANE.LOG");
          Put(f.system, kEchoListFileName, "C:\\CORVANE\\X\\ECHO.TXT");
        },
-       {"corvane.dat:1: error: LogFile filename C:\\LOGS\\CORVANE.LOG: directory C:\\LOGS\\ does "
-        "not exist [missing-directory]",
-        "corvane.dat:1: error: EchoList filename C:\\CORVANE\\X\\ECHO.TXT: directory "
-        "C:\\CORVANE\\X\\ does not exist [missing-directory]"}},
+       // In the order the settings show them: the echo list first.
+       {"corvane.dat:1: error: EchoList filename C:\\CORVANE\\X\\ECHO.TXT: directory "
+        "C:\\CORVANE\\X\\ does not exist [missing-directory]",
+        "corvane.dat:1: error: LogFile filename C:\\LOGS\\CORVANE.LOG: directory C:\\LOGS\\ does "
+        "not exist [missing-directory]"}},
       {"missing-directory",  // the Node 1 path joined to MWORK\ without a backslash
        [](Fixture& f) {
          Put(f.system, kNode1Path, "C:\\CORVANE");

@@ -36,7 +36,8 @@ TEST(ReportTargetTest, SectionBreakPausesOnlyForExactlyScrn) {
   } cases[] = {{"SCRN:", true}, {"Scrn:", false}, {"SCRN: ", false}, {"scrn:x", false}};
   for (const auto& c : cases) {
     TestConsole test("k");
-    auto report = ReportTarget::Open(c.name, test.console, testing::FilesIn("/nonexistent"));
+    auto report =
+        ReportTarget::Open(ChooseTarget(c.name), test.console, testing::FilesIn("/nonexistent"));
     report->SectionBreak();
     report->Write("Next");
     report->Close();
@@ -48,7 +49,8 @@ TEST(ReportTargetTest, SectionBreakPausesOnlyForExactlyScrn) {
 
 TEST(ReportTargetTest, PauseGoesOnAtOnceWhenInputHasEnded) {
   TestConsole test("");
-  auto report = ReportTarget::Open("SCRN:", test.console, testing::FilesIn("/nonexistent"));
+  auto report =
+      ReportTarget::Open(ChooseTarget("SCRN:"), test.console, testing::FilesIn("/nonexistent"));
   report->SectionBreak();
   report->SectionBreak();
   report->Close();
@@ -59,17 +61,21 @@ TEST(ReportTargetTest, PauseGoesOnAtOnceWhenInputHasEnded) {
 TEST(ReportTargetTest, FileTargetNamingRulesAndDevices) {
   TestConsole test("");
   const auto files = testing::FilesIn("/nonexistent-dir");
-  EXPECT_TRUE(testing::RaisesFatal([&] { ReportTarget::Open("", test.console, files); },
-                                   ErrorCode::kBadFileNameOrNumber));
-  EXPECT_TRUE(testing::RaisesFatal([&] { ReportTarget::Open("OUT?.TXT", test.console, files); },
-                                   ErrorCode::kBadFileName));
-  EXPECT_TRUE(testing::RaisesFatal([&] { ReportTarget::Open("OUT.TXT", test.console, files); },
-                                   ErrorCode::kPathNotFound));
+  EXPECT_TRUE(
+      testing::RaisesFatal([&] { ReportTarget::Open(ChooseTarget(""), test.console, files); },
+                           ErrorCode::kBadFileNameOrNumber));
+  EXPECT_TRUE(testing::RaisesFatal(
+      [&] { ReportTarget::Open(ChooseTarget("OUT?.TXT"), test.console, files); },
+      ErrorCode::kBadFileName));
+  EXPECT_TRUE(testing::RaisesFatal(
+      [&] { ReportTarget::Open(ChooseTarget("OUT.TXT"), test.console, files); },
+      ErrorCode::kPathNotFound));
   // The null device takes the report and writes nowhere: no file of its name,
   // and nothing on the console.
   testing::TestDir dir;
   for (const char* name : {"NUL", "nul:"}) {
-    auto report = ReportTarget::Open(name, test.console, testing::FilesIn(dir.path()));
+    auto report =
+        ReportTarget::Open(ChooseTarget(name), test.console, testing::FilesIn(dir.path()));
     report->Write("gone");
     report->Close();
   }

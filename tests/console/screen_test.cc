@@ -46,8 +46,10 @@ TEST(ScreenTest, WriteLargerThanTheOutputBlockComesOutWhole) {
   for (size_t i = 0; i < 600000; ++i) text += static_cast<char>('a' + i % 26);
   ASSERT_GT(text.size(), BufferedWriter::kBlockSize);
   std::string rows;
-  for (size_t at = 0; at < text.size(); at += 80)
-    rows += (at > 0 ? "\n" : "") + text.substr(at, 80);
+  for (size_t at = 0; at < text.size(); at += 80) {
+    if (at > 0) rows += '\n';
+    rows += text.substr(at, 80);
+  }
   DrawnScreen drawn;
   drawn.screen.Write(text);
   EXPECT_TRUE(drawn.text() == rows);

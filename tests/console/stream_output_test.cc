@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "support/string_sink.h"
@@ -12,9 +13,25 @@ using namespace std::string_literals;
 namespace plux {
 namespace {
 
-TEST(StreamOutputTest, BytesUnchangedLinesEndInCrLfNoWidth) {
+// Makes the C string `text` as a word.
+size_t MakeText(const void* text, char* out) {
+  const size_t length = std::strlen(static_cast<const char*>(text));
+  std::memcpy(out, text, length);
+  return length;
+}
+
+// A byte stream into memory, in `style`.
+struct Stream {
+  explicit Stream(StreamStyle style = StreamStyle::PcFile()) : writer(sink), out(writer, style) {}
   StringSink sink;
-  StreamOutput out(sink, StreamStyle::PcFile());
+  BufferedWriter writer;
+  StreamOutput out;
+};
+
+TEST(StreamOutputTest, BytesUnchangedLinesEndInCrLfNoWidth) {
+  Stream stream;
+  StringSink& sink = stream.sink;
+  StreamOutput& out = stream.out;
   out.Write(std::string(100, 'a'));
   out.Write("\x1b\x00\x0d\xff"s);
   out.EndLine();
@@ -28,8 +45,9 @@ TEST(StreamOutputTest, WriteLargerThanTheOutputBlockComesOutWhole) {
   ASSERT_GT(text.size(), BufferedWriter::kBlockSize);
   for (const StreamStyle style :
        {StreamStyle::PcFile(), StreamStyle{StreamStyle::Text::kUtf8, false}}) {
-    StringSink sink;
-    StreamOutput out(sink, style);
+    Stream stream(style);
+    StringSink& sink = stream.sink;
+    StreamOutput& out = stream.out;
     out.Write("<");
     out.Write(text);
     out.TabTo(2);  // the column counts the large write too
@@ -44,13 +62,14 @@ TEST(StreamOutputTest, Utf8ColumnAcrossTheEndOfAnOutputBlock) {
   // A line whose text fills one block and goes on in the next: the column
   // still counts the part already handed on.
   for (const std::string& text : {"0123456789"s, "\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1"s}) {
-    StringSink sink;
-    StreamOutput out(sink, StreamStyle{StreamStyle::Text::kUtf8, false});
+    Stream stream(StreamStyle{StreamStyle::Text::kUtf8, false});
+    StringSink& sink = stream.sink;
+    StreamOutput& out = stream.out;
     out.Write(std::string(BufferedWriter::kBlockSize - 5, 'a'));
     out.EndLine();
     out.Write(text);
     out.TabTo(13);
-    EXPECT_EQ(out.WriteAddressWithin(NodeAddress{2, 250, 1, 0}, 9), 9u);
+    EXPECT_EQ(out.WriteWord(MakeText, "2:250/1.0", 9, 1), 9u);
     out.Flush();
     const std::string& bytes = sink.bytes();
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1);
@@ -71,8 +90,9 @@ TEST(StreamOutputTest, TabCountsOnlyBytesFrom32) {
       {"", 100, std::string(99, ' ')},    // no width to wrap at
   };
   for (const auto& c : cases) {
-    StringSink sink;
-    StreamOutput out(sink, StreamStyle::PcFile());
+    Stream stream;
+    StringSink& sink = stream.sink;
+    StreamOutput& out = stream.out;
     out.Write(c.before);
     out.TabTo(c.column);
     out.Flush();
@@ -81,9 +101,9 @@ TEST(StreamOutputTest, TabCountsOnlyBytesFrom32) {
 }
 
 TEST(StreamOutputTest, Utf8TextShowsEveryByteAsItsGlyph) {
-  const StreamStyle utf8{StreamStyle::Text::kUtf8, false};
-  StringSink sink;
-  StreamOutput out(sink, utf8);
+  Stream stream(StreamStyle{StreamStyle::Text::kUtf8, false});
+  StringSink& sink = stream.sink;
+  StreamOutput& out = stream.out;
   out.Write("A\x00\x01\x0d\x1b\x7f\x80\xe1\xff z"s);
   out.EndLine();
   out.Write("x");
@@ -91,10 +111,10 @@ TEST(StreamOutputTest, Utf8TextShowsEveryByteAsItsGlyph) {
   // NUL as a blank; no byte below 32 or 127 comes out as itself; LF line ends.
   EXPECT_EQ(sink.bytes(), "A \u263a\u266a\u2190\u2302\u00c7\u00df\u00a0 z\nx");
 
-  StreamOutput crlf(sink, StreamStyle{StreamStyle::Text::kUtf8, true});
-  crlf.EndLine();
-  crlf.Flush();
-  EXPECT_EQ(sink.bytes().substr(sink.bytes().size() - 2), "\r\n");
+  Stream crlf(StreamStyle{StreamStyle::Text::kUtf8, true});
+  crlf.out.EndLine();
+  crlf.out.Flush();
+  EXPECT_EQ(crlf.sink.bytes(), "\r\n");
 }
 
 TEST(StreamOutputTest, PrinterTextShowsTheControlRangeAsQuestionMarks) {
@@ -111,17 +131,19 @@ TEST(StreamOutputTest, PrinterTextShowsTheControlRangeAsQuestionMarks) {
 }
 
 TEST(StreamOutputTest, Utf8TabCountsGlyphs) {
-  const StreamStyle utf8{StreamStyle::Text::kUtf8, false};
-  StringSink sink;
-  StreamOutput out(sink, utf8);
+  Stream stream(StreamStyle{StreamStyle::Text::kUtf8, false});
+  StringSink& sink = stream.sink;
+  StreamOutput& out = stream.out;
   out.Write("\x01\x82\xe1");  // three glyphs, eight bytes of UTF-8
   out.TabTo(6);
-  EXPECT_EQ(out.WriteAddressWithin(NodeAddress{2, 250, 1, 0}, 8), 9u);  // too long: not written
-  EXPECT_EQ(out.WriteAddressWithin(NodeAddress{2, 250, 1, 0}, 9), 9u);
+  EXPECT_EQ(out.WriteWord(MakeText, "2:250/1.0", 9, 1), 9u);
   out.TabTo(20);
   out.Write("|");
+  // A word longer than its room goes after a tab to the column given.
+  EXPECT_EQ(out.WriteWord(MakeText, "2:250/12.0", 9, 4), 10u);
+  out.Write("|");
   out.Flush();
-  EXPECT_EQ(sink.bytes(), "\u263a\u00e9\u00df  2:250/1.0     |");
+  EXPECT_EQ(sink.bytes(), "\u263a\u00e9\u00df  2:250/1.0     |\n   2:250/12.0 |");
 }
 
 }  // namespace

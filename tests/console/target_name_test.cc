@@ -46,9 +46,10 @@ TEST(TargetNameTest, DeviceNamesAndFiles) {
 }
 
 TEST(TargetNameTest, OnlyExactScrnPauses) {
-  EXPECT_TRUE(PausesBetweenSections("SCRN:"));
-  EXPECT_FALSE(PausesBetweenSections("Scrn:"));
-  EXPECT_FALSE(PausesBetweenSections("SCRN: "));
+  EXPECT_TRUE(ChooseTarget("SCRN:").pauses);
+  EXPECT_FALSE(ChooseTarget("Scrn:").pauses);
+  EXPECT_FALSE(ChooseTarget("SCRN: ").pauses);
+  EXPECT_EQ(ChooseTarget("Scrn:").kind, TargetKind::kScreen);
 }
 
 }  // namespace

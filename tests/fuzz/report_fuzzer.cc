@@ -22,11 +22,11 @@
 #include "check/config_check.h"
 #include "check/finding.h"
 #include "console/console.h"
+#include "console/output_file.h"
 #include "console/report_target.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/json_check.h"
 #include "json/json_export.h"
-#include "json/json_target.h"
 #include "platform/dos_names.h"
 #include "platform/fatal_error.h"
 #include "platform/terminal.h"
@@ -134,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DosFileSystem dos_files(dir.string(), drives);
 
   IgnoringFatalErrors([&] {
-    auto report = ReportTarget::ForSink(std::make_unique<StringSink>());
+    auto report =
+        ReportTarget::ForOutput(std::make_unique<OutputFile>(std::make_unique<StringSink>()));
     RunReport(*report, dos_files);
     report->Close();
   });
@@ -145,11 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     auto sink = std::make_unique<StringSink>();
     const StringSink& document = *sink;
-    JsonTarget target(std::move(sink));
+    OutputFile output(std::move(sink));
     bool complete = false;
     IgnoringFatalErrors([&] {
-      ExportJson(target, dos_files);
-      target.Close();
+      ExportJson(output, dos_files);
+      output.Close();
       complete = true;
     });
     const std::string& text = document.bytes();
@@ -161,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing::TypedKeys keys;
   Console console(terminal, screen_bytes, keys, ScreenStyle{true, true, 25});
   IgnoringFatalErrors([&] {
-    auto report = ReportTarget::Open("SCRN:", console, dos_files);
+    auto report = ReportTarget::Open(ChooseTarget("SCRN:"), console, dos_files);
     RunReport(*report, dos_files);
     report->Close();
   });
@@ -180,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     drive_is_input = dos_files.IdentityOf(conferences) == IdentityOfPath(drive_conferences);
   }
   IgnoringFatalErrors([&] {
-    auto report = ReportTarget::Open(target_name, console, dos_files);
+    auto report = ReportTarget::Open(ChooseTarget(target_name), console, dos_files);
     RunReport(*report, dos_files);
     report->Close();
   });

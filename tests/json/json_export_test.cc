@@ -11,7 +11,7 @@
 #include "config/uplink.h"
 #include "platform/fd_sink.h"
 #include "support/config_builder.h"
-#include "support/report_capture.h"
+#include "support/json_document.h"
 #include "support/string_sink.h"
 #include "support/test_dir.h"
 
@@ -157,9 +157,9 @@ TEST(JsonExportTest, PathsAsStoredAndAsMapped) {
   drives['C' - 'A'] = (dir / "c").string();
   auto sink = std::make_unique<StringSink>();
   const StringSink& bytes = *sink;
-  JsonTarget target(std::move(sink));
-  ExportJson(target, DosFileSystem(dir.path().string(), drives));
-  target.Close();
+  OutputFile output(std::move(sink));
+  ExportJson(output, DosFileSystem(dir.path().string(), drives));
+  output.Close();
   const std::string& document = bytes.bytes();
   const std::string c = (dir / "c").string();
   EXPECT_NE(

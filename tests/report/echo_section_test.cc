@@ -19,10 +19,7 @@ using namespace echo_record;
 using testing::ConfigBytes;
 
 std::vector<std::string> Report(const ConfigBytes& echos, const ConferenceNames& names = {}) {
-  return testing::SectionLines("echos.dat", echos,
-                               [&](ReportTarget& report, const DosFileSystem& files) {
-                                 ReportEchoSection(report, names, files);
-                               });
+  return testing::SectionLines(ConfigFileId::kEchoAreas, echos, &names);
 }
 
 // One echo record with the given node slots set.
@@ -33,12 +30,6 @@ ConfigBytes Echo(int conference, int node_count, const std::vector<std::string>&
     if (!nodes[k].empty()) record.Address(NodeSlot(k), nodes[k]);
   }
   return record;
-}
-
-TEST(EchoSectionTest, ShortFilesGiveTheHeadingAlone) {
-  for (size_t size : {0, 975}) {
-    EXPECT_EQ(Report(ConfigBytes(size)), std::vector<std::string>{"Echo Configuration"}) << size;
-  }
 }
 
 TEST(EchoSectionTest, RecordBlockInLineOrder) {

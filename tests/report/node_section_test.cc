@@ -19,15 +19,7 @@ using namespace link_record;
 using testing::ConfigBytes;
 
 std::vector<std::string> Report(const ConfigBytes& links) {
-  return testing::SectionLines("links.dat", links, ReportNodeSection);
-}
-
-TEST(NodeSectionTest, RecordCountFollowsTheFileLength) {
-  const struct {
-    size_t size;
-    size_t lines;
-  } cases[] = {{0, 1}, {63, 1}, {64, 9}, {100, 9}, {128, 17}, {192, 25}};
-  for (const auto& c : cases) EXPECT_EQ(Report(ConfigBytes(c.size)).size(), c.lines) << c.size;
+  return testing::SectionLines(ConfigFileId::kLinks, links);
 }
 
 TEST(NodeSectionTest, RecordBlockInLineOrder) {
@@ -75,8 +67,13 @@ TEST(NodeSectionTest, ArchiveAndRoutingTables) {
                {3, "ARC", "Crash "}, {4, "PAK", ""},       {5, "", ""},
                {255, "", ""}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ArchiveTypeName(c.value), c.archive) << int(c.value);
-    EXPECT_EQ(RoutingFlagName(c.value), c.routing) << int(c.value);
+    ConfigBytes record(kSize);
+    record.Byte(kArchiveType, c.value).Byte(kRoutingFlag, c.value);
+    const std::vector<std::string> lines = Report(record);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[5], "Archive Type........: "s + c.archive) << int(c.value);
+    // The names line up in six columns, as the processor shows them.
+    EXPECT_EQ(lines[7], "Routing Flag........: "s + c.routing) << int(c.value);
   }
 }
 

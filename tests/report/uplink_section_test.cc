@@ -18,15 +18,7 @@ using namespace uplink_record;
 using testing::ConfigBytes;
 
 std::vector<std::string> Report(const ConfigBytes& uplinks) {
-  return testing::SectionLines("forward.dat", uplinks, ReportUplinkSection);
-}
-
-TEST(UplinkSectionTest, RecordCountFollowsTheFileLength) {
-  const struct {
-    size_t size;
-    size_t lines;
-  } cases[] = {{0, 1}, {129, 1}, {130, 7}, {200, 7}, {260, 13}};
-  for (const auto& c : cases) EXPECT_EQ(Report(ConfigBytes(c.size)).size(), c.lines) << c.size;
+  return testing::SectionLines(ConfigFileId::kUplinks, uplinks);
 }
 
 TEST(UplinkSectionTest, RecordBlockInLineOrder) {

@@ -1,26 +1,64 @@
 #include "support/in_process_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
 #include "app/plux_main.h"
 #include "console/console.h"
 #include "console/console_output.h"
 #include "platform/dos_names.h"
 #include "platform/terminal.h"
 #include "support/string_sink.h"
+#include "support/test_dir.h"
 #include "support/typed_keys.h"
 
 namespace plux::testing {
+namespace {
 
-InProcessResult RunInProcess(const std::filesystem::path& dir, Io& io,
-                             const std::string& command_tail) {
+// Descriptor 1 is a file of a scratch directory while it lives.
+class CaughtStandardOutput {
+ public:
+  CaughtStandardOutput() : path_(dir_ / "stdout") {
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (saved_ < 0 || fd < 0 || dup2(fd, STDOUT_FILENO) < 0) {
+      throw std::runtime_error("cannot catch standard output");
+    }
+    close(fd);
+  }
+  ~CaughtStandardOutput() { Release(); }
+
+  // Puts descriptor 1 back; returns what was written to it.
+  std::string Release() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDOUT_FILENO);
+      close(saved_);
+      saved_ = -1;
+    }
+    return ReadFile(path_);
+  }
+
+ private:
+  TestDir dir_;
+  std::filesystem::path path_;
+  int saved_ = -1;
+};
+
+}  // namespace
+
+InProcessResult RunInProcess(const std::filesystem::path& dir, Io& io, const Options& options) {
   Terminal terminal(-1, -1);
   StringSink console_bytes;
   ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{false, false, 25}, false);
   TypedKeys keys;
   Console console(terminal, console_output, keys, ScreenStyle{false, false, 25});
-  const int status =
-      RunPlux(Options{.command_tail = command_tail, .unknown_option = "", .printer_raw = false},
-              console, console_output, DosFileSystem(dir.string(), {}, io));
-  return {status, console_bytes.bytes()};
+  CaughtStandardOutput standard_output;
+  const int status = RunPlux(options, console, console_output, DosFileSystem(dir.string(), {}, io));
+  return {status, console_bytes.bytes(), standard_output.Release()};
 }
 
 }  // namespace plux::testing

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "json/json_export.h"
+#include "config/file_names.h"
+#include "report/report_run.h"
 #include "support/string_sink.h"
 #include "support/test_dir.h"
 
@@ -24,12 +25,21 @@ std::vector<std::string> CapturedReport::lines() {
   return result;
 }
 
-std::vector<std::string> SectionLines(
-    const std::string& file_name, const ConfigBytes& bytes,
-    const std::function<void(ReportTarget&, const DosFileSystem&)>& section) {
+std::vector<std::string> SectionLines(ConfigFileId file, const ConfigBytes& bytes,
+                                      const ConferenceNames* names) {
   TestDir dir;
-  bytes.WriteTo(dir / file_name);
-  return LinesOnBothChannels([&](ReportTarget& report) { section(report, FilesIn(dir.path())); });
+  const std::string_view file_name = file == ConfigFileId::kEchoAreas ? kEchoAreaFileName
+                                     : file == ConfigFileId::kLinks   ? kLinkFileName
+                                                                      : kUplinkFileName;
+  bytes.WriteTo(dir / std::string(file_name));
+  const DosFileSystem files = FilesIn(dir.path());
+  std::vector<std::string> lines = LinesOnBothChannels([&](ReportTarget& report) {
+    ReportWriter writer(report, files);
+    if (names != nullptr) writer.OnConferences(*names);
+    WalkFile(file, files, WalkPolicy::Report(), writer);
+  });
+  if (!lines.empty() && lines.back() == std::string(74, '-')) lines.pop_back();
+  return lines;
 }
 
 std::vector<std::string> LinesOnBothChannels(const std::function<void(ReportTarget&)>& write) {
@@ -56,16 +66,6 @@ std::string ScreenOf(const std::vector<std::string>& lines) {
   }
   screen.Flush();
   return sink.bytes();
-}
-
-std::string JsonDocumentIn(const std::filesystem::path& dir) {
-  std::filesystem::create_directories(dir / "MWORK");
-  auto sink = std::make_unique<StringSink>();
-  const StringSink& bytes = *sink;
-  JsonTarget target(std::move(sink));
-  ExportJson(target, FilesIn(dir));
-  target.Close();
-  return bytes.bytes();
 }
 
 ::testing::AssertionResult RaisesFatal(const std::function<void()>& run, ErrorCode expected) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "config/conference_names.h"
+#include "config/walk.h"
+#include "console/output_file.h"
 #include "console/report_target.h"
 #include "console/screen.h"
 #include "platform/dos_names.h"
@@ -25,7 +28,7 @@ class CapturedReport {
   CapturedReport() {
     auto sink = std::make_unique<StringSink>();
     sink_ = sink.get();
-    target_ = ReportTarget::ForSink(std::move(sink));
+    target_ = ReportTarget::ForOutput(std::make_unique<OutputFile>(std::move(sink)));
   }
   ReportTarget& target() { return *target_; }
   // The bytes written so far, flushed.
@@ -69,21 +72,18 @@ std::string ScreenOf(const std::vector<std::string>& lines);
 // on a row (a longer one is split by the screen's own rules).
 std::vector<std::string> LinesOnBothChannels(const std::function<void(ReportTarget&)>& write);
 
-// The JSON document of the configuration in `dir` (which gets an MWORK
-// directory if it has none), made in memory.
-std::string JsonDocumentIn(const std::filesystem::path& dir);
-
 // DOS names relative to `dir`, with no drives.
 inline DosFileSystem FilesIn(const std::filesystem::path& dir) {
   return DosFileSystem(dir.string(), {});
 }
 
-// Writes `bytes` as `file_name` into a fresh directory, runs `section` on
-// it and returns the lines it wrote to a byte stream. The section is also run
-// on the screen, which must show those lines (when each fits on a row).
-std::vector<std::string> SectionLines(
-    const std::string& file_name, const ConfigBytes& bytes,
-    const std::function<void(ReportTarget&, const DosFileSystem&)>& section);
+// Writes `bytes` as the file of `file` into a fresh directory, walks it with
+// the report's writer and returns the lines of its section (without the
+// break that follows it) on a byte stream; echo areas show `names`. The walk
+// is also drawn on the screen, which must show those lines (when each fits
+// on a row).
+std::vector<std::string> SectionLines(ConfigFileId file, const ConfigBytes& bytes,
+                                      const ConferenceNames* names = nullptr);
 
 // Runs `run` and returns the code of the fatal error it raised.
 ::testing::AssertionResult RaisesFatal(const std::function<void()>& run, ErrorCode expected);

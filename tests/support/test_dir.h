@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace plux::testing {
@@ -30,6 +31,11 @@ struct ConfigDir {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+
+// Every entry below `dir` by relative path: a file with its bytes, a
+// directory as "/". Two snapshots are equal when nothing was created,
+// removed or changed in between.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace plux::testing

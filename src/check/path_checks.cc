@@ -1,0 +1,144 @@
+#include "check/path_checks.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "config/file_names.h"
+#include "platform/ascii.h"
+
+namespace plux {
+namespace {
+
+using system_record::PathField;
+
+// The drive letter of a DOS name that begins with one, or 0.
+char DriveLetter(std::string_view dos_name) {
+  return dos_name.size() >= 2 && dos_name[1] == ':' && IsAsciiLetter(dos_name[0]) ? dos_name[0]
+                                                                                  : '\0';
+}
+
+// The directory part of a DOS file name: up to its last separator, or its
+// drive ("C:"); empty when it names a file in the current directory.
+std::string_view DirectoryOf(std::string_view dos_name) {
+  const size_t separator = dos_name.find_last_of("\\/");
+  if (separator != std::string_view::npos) return dos_name.substr(0, separator + 1);
+  return DriveLetter(dos_name) != '\0' ? dos_name.substr(0, 2) : std::string_view();
+}
+
+// What a path names on disk.
+enum class PathKind { kMissing, kDirectory, kOther };
+
+PathKind KindOf(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return PathKind::kMissing;
+  return S_ISDIR(info.st_mode) ? PathKind::kDirectory : PathKind::kOther;
+}
+
+}  // namespace
+
+void PathChecks::CheckSystemPaths(const SystemRecord& system) {
+  for (const PathField& path : system_record::kPathFields) {
+    const std::string_view value = system.Text(path.field);
+    switch (path.kind) {
+      case PathField::Kind::kNode1Path:
+        CheckNode1Path(value);
+        break;
+      case PathField::Kind::kDirectory:
+        CheckDirectory(path.name, value);
+        break;
+      case PathField::Kind::kFile:
+        CheckFileDirectory(path.name, value);
+        break;
+    }
+  }
+}
+
+// Reports `dos_name` when its drive has no directory or the name breaks the
+// naming rules; gives its Linux path in `path` otherwise. `subject` opens
+// the message ("NetMail directory C:\MAIL\").
+bool PathChecks::ResolvePath(std::string_view subject, std::string_view dos_name,
+                             std::string& path) {
+  std::string& message = out_.message();
+  const char drive = DriveLetter(dos_name);
+  if (drive != '\0' && !files_.DriveRoot(drive)) {
+    message.assign(subject);
+    message += ": drive ";
+    message += AsciiUpper(drive);
+    message += ": has no directory; set PLUX_DRIVE_";
+    message += AsciiUpper(drive);
+    out_.Emit(kSystemFileName, 1, Check::kUnmappedDrive);
+    return false;
+  }
+  std::optional<std::string> resolved = files_.TryResolve(dos_name);
+  if (!resolved) {
+    message.assign(subject);
+    message += " is not a valid DOS name";
+    out_.Emit(kSystemFileName, 1, Check::kBadPath);
+    return false;
+  }
+  path = std::move(*resolved);
+  return true;
+}
+
+// The Node 1 path is judged by the name of the conference file it gives;
+// whether its MWORK directory exists is the conference file's finding.
+void PathChecks::CheckNode1Path(std::string_view node1_path) {
+  if (node1_path.empty()) return;
+  const std::string subject = "Node 1 path " + Shown(node1_path);
+  std::string path;
+  ResolvePath(subject, ConferenceFileName(node1_path), path);
+}
+
+void PathChecks::CheckDirectory(std::string_view name, std::string_view value) {
+  std::string subject(name);
+  if (value.empty()) {
+    out_.Emit(kSystemFileName, 1, Check::kMissingDirectory, subject + " is not set");
+    return;
+  }
+  subject += ' ';
+  AppendShown(value, subject);
+  std::string path;
+  if (ResolvePath(subject, value, path)) ExpectDirectory(subject, "", path);
+}
+
+void PathChecks::CheckFileDirectory(std::string_view name, std::string_view value) {
+  const std::string_view directory = DirectoryOf(value);
+  if (directory.empty()) return;  // no name, or a file in the current directory
+  const std::string subject = std::string(name) + ' ' + Shown(value);
+  std::string path;
+  if (ResolvePath(subject, directory, path)) ExpectDirectory(subject, Shown(directory), path);
+}
+
+// Reports `path` when it is no directory. The message is `subject` alone
+// when `directory` is empty, else "subject: directory DIR ...".
+void PathChecks::ExpectDirectory(std::string_view subject, std::string_view directory,
+                                 const std::string& path) {
+  const PathKind kind = KindOf(path);
+  if (kind == PathKind::kDirectory) return;
+  std::string& message = out_.message();
+  message.assign(subject);
+  if (!directory.empty()) {
+    message += ": directory ";
+    message += directory;
+  }
+  message += kind == PathKind::kMissing ? " does not exist" : " is not a directory";
+  out_.Emit(kSystemFileName, 1, Check::kMissingDirectory);
+}
+
+bool PathChecks::ConferenceDirectoryMissing(std::string_view node1_path,
+                                            std::string_view shown_file) {
+  const std::string directory = std::string(node1_path) + "MWORK\\";
+  const std::optional<std::string> path = files_.TryResolve(directory);
+  const PathKind kind = path ? KindOf(*path) : PathKind::kMissing;
+  if (kind == PathKind::kDirectory) return false;
+  std::string& message = out_.message();
+  message = "directory ";
+  AppendShown(directory, message);
+  message += kind == PathKind::kOther ? " is not a directory" : " does not exist";
+  out_.Emit(shown_file, 0, Check::kMissingDirectory);
+  return true;
+}
+
+}  // namespace plux

@@ -1,0 +1,40 @@
+// The checks of the system's paths, each a name on the old DOS machine that
+// must map to a directory here: the directories of the Path section, the
+// directories of the echo list and the log file, the Node 1 path (judged by
+// the conference file name it gives) and that file's MWORK directory.
+#pragma once
+
+#include <string_view>
+
+#include "check/finding_output.h"
+#include "config/system_record.h"
+#include "platform/dos_names.h"
+
+namespace plux {
+
+class PathChecks {
+ public:
+  PathChecks(const DosFileSystem& files, FindingOutput& out) : files_(files), out_(out) {}
+
+  // The paths of corvane.dat, in the order its settings show them; each
+  // finding is one of corvane.dat's record 1.
+  void CheckSystemPaths(const SystemRecord& system);
+
+  // When the directory of the conference file below `node1_path` is missing
+  // or not a directory, says so as a finding of `shown_file` and returns
+  // true: a missing or unreadable file is then its directory's fault.
+  bool ConferenceDirectoryMissing(std::string_view node1_path, std::string_view shown_file);
+
+ private:
+  void CheckNode1Path(std::string_view node1_path);
+  void CheckDirectory(std::string_view name, std::string_view value);
+  void CheckFileDirectory(std::string_view name, std::string_view value);
+  bool ResolvePath(std::string_view subject, std::string_view dos_name, std::string& path);
+  void ExpectDirectory(std::string_view subject, std::string_view directory,
+                       const std::string& path);
+
+  const DosFileSystem& files_;
+  FindingOutput& out_;
+};
+
+}  // namespace plux
