@@ -120,8 +120,9 @@ TEST(StreamOutputTest, Utf8TextShowsEveryByteAsItsGlyph) {
 TEST(StreamOutputTest, PrinterTextShowsTheControlRangeAsQuestionMarks) {
   // Only the symbols of codes 1 to 31 and 127 differ from the UTF-8 text;
   // each still takes one column.
-  StringSink sink;
-  StreamOutput out(sink, StreamStyle{StreamStyle::Text::kPrinterUtf8, true});
+  Stream stream(StreamStyle{StreamStyle::Text::kPrinterUtf8, true});
+  StringSink& sink = stream.sink;
+  StreamOutput& out = stream.out;
   out.Write("A\x00\x01\x0d\x1b\x1f\x7f\x80\xe1\xff z"s);
   out.TabTo(15);
   out.Write("|");
