@@ -60,7 +60,8 @@ bool SetOption(std::string_view argument, Options& options, std::string& unknown
     if (!SetShort(letters[i], options)) {
       // A letter beyond ASCII is named whole, all the bytes of its UTF-8.
       const size_t length = std::max<size_t>(Utf8SequenceLength(letters.substr(i)), 1);
-      unknown = "-" + std::string(letters.substr(i, length));
+      unknown.assign(1, '-');
+      unknown.append(letters.substr(i, length));
       return false;
     }
   }

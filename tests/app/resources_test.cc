@@ -94,6 +94,9 @@ TEST(ResourcesTest, NoMemoryAnywhereEndsAsOutOfStringSpaceWithTheReportKept) {
   }
 }
 
+// Where the memory taken is kept, so that no allocation can be left out.
+void* volatile exhausted_memory = nullptr;
+
 // In a child process: takes every byte of memory there is, so that each
 // allocation from now on fails; false when that could not be arranged.
 bool ExhaustMemory() {
@@ -118,7 +121,11 @@ bool ExhaustMemory() {
       held = more;
     }
   }
-  return std::malloc(1) == nullptr;
+  // Both kept where an optimiser must believe they are used, so that it
+  // cannot leave the allocations out.
+  exhausted_memory = held;
+  void* volatile probe = std::malloc(1);
+  return probe == nullptr;
 }
 
 TEST(ResourcesTest, NoMemoryAtAllStillGivesTheMessage) {
