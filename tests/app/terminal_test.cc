@@ -167,6 +167,57 @@ TEST(TerminalTest, FatalErrorWaitsForAKeyAtTheTerminal) {
   ExpectTerminalRestored(run);
 }
 
+TEST(TerminalTest, FatalErrorWaitsForAKeyWhereTheMessageIsSeen) {
+  // The streams split between the terminal and files: the key is asked for
+  // when the console, wherever it went, is the terminal, on which TERM
+  // has no say.
+  const struct {
+    std::vector<std::string> args;
+    testing::PtyOptions streams;
+    testing::Environment environment;
+    bool asks_for_a_key;
+  } cases[] = {
+      // plux report.txt 2>err.txt: the console is standard output.
+      {{"report.txt"},
+       {.job_control = false, .output_to_file = "", .error_to_file = "err.txt"},
+       {},
+       true},
+      // plux - >out.txt: the console is standard error, the terminal.
+      {{"-"}, {.job_control = false, .output_to_file = "out.txt", .error_to_file = ""}, {}, true},
+      {{"-"},
+       {.job_control = false, .output_to_file = "out.txt", .error_to_file = ""},
+       {{"TERM", "dumb"}},
+       true},
+      // plux - >out.txt 2>err.txt: nobody sees the message.
+      {{"-"},
+       {.job_control = false, .output_to_file = "out.txt", .error_to_file = "err.txt"},
+       {},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " >" + c.streams.output_to_file + " 2>" + c.streams.error_to_file +
+                 (c.environment.empty() ? "" : " TERM=dumb"));
+    ConfigDir config;
+    std::filesystem::create_directory(config.dir / "echos.dat");  // cannot be read
+    PtyRun run(config.dir.path(), c.args, c.environment, c.streams);
+    if (c.asks_for_a_key) {
+      ASSERT_TRUE(run.WaitFor("Path/File access error in module PLXREP"));
+      ASSERT_TRUE(run.WaitFor("Hit any key to return to system"));
+      ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));
+    }
+    EXPECT_EQ(ExitCode(run.WaitForExit(std::chrono::seconds(10), c.asks_for_a_key ? "k" : "")), 1);
+    if (!c.asks_for_a_key) {
+      EXPECT_EQ(run.output(), "");
+      EXPECT_NE(testing::ReadFile(config.dir / "err.txt").find("Path/File access error"),
+                std::string::npos);
+    }
+    if (!c.streams.error_to_file.empty()) {
+      EXPECT_NE(testing::ReadFile(config.dir / "err.txt").find("plux: echos.dat ("),
+                std::string::npos);
+    }
+  }
+}
+
 TEST(TerminalTest, StopSignalsRestoreTheTerminal) {
   const struct {
     int signal_number;
@@ -343,14 +394,22 @@ TEST(TerminalTest, CtrlCWhileTheScreenIsDrawnEndsTheRunAtOnce) {
 
 TEST(TerminalTest, StopSignalWhileWaitingForTheSpoolerEndsTheSpoolerToo) {
   // The spooler takes the report, then takes its time; the second one also
-  // ignores SIGTERM and has to be killed after its grace time.
+  // ignores SIGTERM and has to be killed after its grace time. The third
+  // ignores Ctrl-C, and leaves a sentinel in plux's process group (which
+  // ignores Ctrl-C and the hang-up): the spooler alone is ended, never the
+  // whole group.
   const struct {
     const char* spooler;
+    bool ctrl_c;  // the stop is Ctrl-C at the terminal, else SIGTERM to plux
     std::chrono::milliseconds ends_within;
   } cases[] = {
-      {"echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30", std::chrono::seconds(1)},
-      {"trap '' TERM; echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30",
+      {"echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30", false,
+       std::chrono::seconds(1)},
+      {"trap '' TERM; echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30", false,
        std::chrono::seconds(5)},
+      {"trap '' INT; (trap '' HUP; exec sleep 30) & echo $! > \"$LP_RECEIVED.sentinel\"; "
+       "echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30",
+       true, std::chrono::seconds(1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spooler);
@@ -363,13 +422,27 @@ TEST(TerminalTest, StopSignalWhileWaitingForTheSpoolerEndsTheSpoolerToo) {
     ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));  // waiting for lp
     int status = 0;
     EXPECT_LT(TimeToEnd(
-                  run, [&] { run.SendSignal(SIGTERM); }, status),
+                  run,
+                  [&] {
+                    if (c.ctrl_c) {
+                      run.Send("\x03");
+                    } else {
+                      run.SendSignal(SIGTERM);
+                    }
+                  },
+                  status),
               c.ends_within);
-    EXPECT_EQ(TermSignal(status), SIGTERM);
+    EXPECT_EQ(TermSignal(status), c.ctrl_c ? SIGINT : SIGTERM);
     EXPECT_EQ(run.output().find("Device I/O error"), std::string::npos) << run.output();
     // Ended and reaped: there is no such process any more.
     EXPECT_EQ(kill(spooler_pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+    if (std::filesystem::exists(spooler.bin / "received.sentinel")) {
+      const pid_t sentinel = std::stoi(testing::ReadFile(spooler.bin / "received.sentinel"));
+      const char state = ProcessState(sentinel);
+      EXPECT_TRUE(state == 'S' || state == 'R') << "sentinel in state " << state;
+      kill(sentinel, SIGKILL);
+    }
     ExpectTerminalRestored(run);
   }
 }

@@ -288,6 +288,8 @@ const std::vector<Case>& Cases() {
        [](Fixture& f) {
          f.echos.Word(Echo(1, echo_record::kNodeCount), -1);
          f.echos.Word(Echo(2, echo_record::kNodeCount), 101);
+         f.AddArea("AREA.FULL", 0, 0, {});
+         f.echos.Word(Echo(3, echo_record::kNodeCount), 100);  // all slots, none set
        },
        {"echos.dat:1: error: area AREA.ONE: node count -1 is outside 0 to 100 [bad-node-count]",
         "echos.dat:2: error: area AREA.TWO: node count 101 is outside 0 to 100 "

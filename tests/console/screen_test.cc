@@ -84,6 +84,10 @@ TEST(ScreenTest, TabToColumn) {
   wrapped.screen.TabTo(85);
   wrapped.screen.TabTo(0);
   EXPECT_EQ(wrapped.text(), "ab  \n");
+
+  DrawnScreen start;  // column 0 counts as 1, where the cursor already is
+  start.screen.TabTo(0);
+  EXPECT_EQ(start.text(), "");
 }
 
 TEST(ScreenTest, BytesShowAsPcGlyphsAndNeverRaw) {

@@ -87,6 +87,7 @@ TEST(StreamOutputTest, TabCountsOnlyBytesFrom32) {
       {std::string(22, 'a'), 23, std::string(22, 'a')},
       {"ab\x01\x02", 5, "ab\x01\x02  "},  // control bytes do not move the column
       {"ab", 0, "ab\r\n"},                // below 1 counts as 1
+      {"", 0, ""},                        // and is where a line starts
       {"", 100, std::string(99, ' ')},    // no width to wrap at
   };
   for (const auto& c : cases) {
@@ -98,6 +99,15 @@ TEST(StreamOutputTest, TabCountsOnlyBytesFrom32) {
     out.Flush();
     EXPECT_EQ(sink.bytes(), c.expected) << c.before << " tab " << c.column;
   }
+  // The column after a tab to 0 is the start of the line.
+  Stream stream;
+  StreamOutput& out = stream.out;
+  out.Write("ab");
+  out.TabTo(0);
+  out.Write("x");
+  out.TabTo(4);
+  out.Flush();
+  EXPECT_EQ(stream.sink.bytes(), "ab\r\nx  ");
 }
 
 TEST(StreamOutputTest, Utf8TextShowsEveryByteAsItsGlyph) {

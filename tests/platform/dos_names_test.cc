@@ -42,7 +42,9 @@ TEST(DosNamesTest, MatchesExistingNamesRegardlessOfCase) {
   const std::string base = dir.path().string();
 
   EXPECT_EQ(files.Resolve("corvane.dat"), base + "/CORVANE.DAT");
-  EXPECT_EQ(files.Resolve("ECHOS.DAT"), base + "/ECHOS.DAT");  // the exact name first
+  // The exact name first, even where another spelling comes first in order.
+  EXPECT_EQ(files.Resolve("ECHOS.DAT"), base + "/ECHOS.DAT");
+  EXPECT_EQ(files.Resolve("echos.dat"), base + "/echos.dat");
   EXPECT_EQ(files.Resolve("links.DAT"), base + "/LINKS.dat");  // else the first in order
   EXPECT_EQ(files.Resolve("FIDO\\MWORK\\MCONF.DAT"), base + "/Fido/mwork/mconf.dat");
   EXPECT_EQ(files.Resolve("fido/Mwork/New.txt"), base + "/Fido/mwork/New.txt");  // kept as given
