@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "config/conference_names.h"
 #include "config/echo_area.h"
@@ -19,9 +20,10 @@ namespace {
 
 using plux::testing::ConfigBytes;
 
-void WriteSeed(const std::filesystem::path& path, const std::array<std::string, 5>& files) {
+void WriteSeed(const std::filesystem::path& path, const std::array<std::string, 5>& files,
+               std::string_view keys = {}) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const std::string input = plux::fuzz::JoinInput(files);
+  const std::string input = plux::fuzz::JoinInput(files, keys);
   out.write(input.data(), static_cast<std::streamsize>(input.size()));
 }
 
@@ -82,5 +84,14 @@ int main(int argc, char** argv) {
   ConfigBytes onto_input(corvane);
   onto_input.Text(0, "C:\\").Text(405, "c:\\mwork\\mconf.dat");
   WriteSeed(dir / "onto-input", {onto_input.bytes(), conferences.bytes(), "", "", ""});
+  // A Node 1 path that breaks the naming rules with escape sequences, so
+  // that the line naming the file has them to show; and a name typed at the
+  // prompt with cursor keys, backspaces and a function key amid it.
+  ConfigBytes escaping(corvane);
+  escaping.Text(0, "C:\\\x1b]0;T\x07\x1b[2J\x9b\\");
+  WriteSeed(dir / "escaping", {escaping.bytes(), "", "", "", ""},
+            "ou\x1b[Ax\x7ft\x1bOP.\x1b[15~txt\r\n");
+  // An escape sequence at the prompt that does not end.
+  WriteSeed(dir / "endless-key", {"", "", "", "", ""}, "\x1b[" + std::string(5000, '0'));
   return 0;
 }

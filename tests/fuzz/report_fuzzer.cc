@@ -1,13 +1,16 @@
-// libFuzzer target: one input is a whole configuration; the complete report
-// is run into memory twice, as a file gets it and as the screen draws it, and
-// once more through the real file target, whose name (the log file name of
-// corvane.dat) and the Node 1 path are resolved on a drive C: mapped into a
-// scratch directory; then the configuration is checked. Any crash or
-// sanitizer report is a finding, and so is a byte on the drawn screen that a
-// terminal would take as a control, a name that resolves outside drive C:, a
-// configuration file that a run changed, a control byte in a finding line,
-// findings out of order, and a JSON document of a complete run that is not
-// strict JSON with its one line end.
+// libFuzzer target: one input is a whole configuration and the keys typed at
+// the Filename prompt; the complete report is run into memory twice, as a
+// file gets it and as the screen draws it, and once more through the real
+// file target, whose name (the line typed at the prompt, else the log file
+// name of corvane.dat) and the Node 1 path are resolved on a drive C: mapped
+// into a scratch directory; then the configuration is checked. Any crash or
+// sanitizer report is a finding, and so is a byte on the drawn screen or the
+// prompt that a terminal would take as a control, a typed line that took more
+// than 4096 bytes of input, a line naming a failed file that is not plain
+// UTF-8 text, a name that resolves outside drive C:, a configuration file
+// that a run changed, a control byte in a finding line, findings out of
+// order, and a JSON document of a complete run that is not strict JSON with
+// its one line end.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -31,6 +34,7 @@
 #include "platform/fatal_error.h"
 #include "platform/terminal.h"
 #include "report/report_run.h"
+#include "support/safe_text.h"
 #include "support/screen_bytes.h"
 #include "support/string_sink.h"
 #include "support/typed_keys.h"
@@ -108,15 +112,44 @@ template <typename Run>
 void IgnoringFatalErrors(Run run) {
   try {
     run();
-  } catch (const FatalError&) {
-    // A fatal error is an allowed way for a run to end.
+  } catch (const FatalError& error) {
+    // A fatal error is an allowed way for a run to end; the line naming its
+    // file goes to a terminal as it is, so it must hold no control byte.
+    if (error.file() && !testing::IsSafeText(error.file()->DiagnosticLine())) abort();
   }
+}
+
+// A typed name made a name on drive C:, as KeepOnDriveC does for a field.
+std::string OnDriveC(std::string name) {
+  if (name.size() >= 2 && (name[0] == 'C' || name[0] == 'c') && name[1] == ':') return name;
+  return "C:" + name;
+}
+
+// The line typed at the Filename prompt of a terminal, from `keys`: at most
+// 4096 bytes of them read, nothing stray shown, and no control character
+// in the line. Empty when the prompt ended in a fatal error.
+std::string TypedName(const std::string& keys) {
+  Terminal terminal(-1, -1);
+  StringSink shown;
+  testing::TypedKeys typed(keys);
+  Console console(terminal, shown, typed, ScreenStyle{true, true, 25});
+  std::string line;
+  console.screen().Write("Filename: ");
+  IgnoringFatalErrors([&] { line = console.ReadLine(); });
+  console.screen().Flush();
+  if (typed.used() > 4096) abort();
+  if (testing::FirstStrayControl(shown.bytes()) != std::string_view::npos) abort();
+  for (const char c : line) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) abort();
+  }
+  return line;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto files = fuzz::SplitInput(std::string_view(reinterpret_cast<const char*>(data), size));
+  auto [files, typed_keys] =
+      fuzz::SplitInput(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!files[0].empty()) {
     KeepOnDriveC(files[0], kNode1Path);
     KeepOnDriveC(files[0], kLogFileName);
@@ -170,7 +203,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The real file target. Every configuration file keeps its bytes, whatever
   // the target's name; a refused name is a fatal error like any other.
-  std::string target_name = files[0].empty() ? "" : FieldText(files[0], kLogFileName);
+  std::string target_name = typed_keys.empty() ? "" : TypedName(typed_keys);
+  if (!target_name.empty()) {
+    target_name = OnDriveC(std::move(target_name));
+  } else if (!files[0].empty()) {
+    target_name = FieldText(files[0], kLogFileName);
+  }
   if (target_name.empty()) target_name = "C:REPORT.TXT";
   const std::string root = drive.string();
   CheckOnDrive(dos_files, target_name, root);

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
+
+#include "support/safe_text.h"
 
 using namespace std::string_literals;
 
@@ -47,49 +48,23 @@ TEST(ShownTextTest, PcAndLinuxTextAlike) {
   }
 }
 
-// Whether `text` is valid UTF-8 without a control character (C0, DEL, C1),
-// decoded here on its own.
-bool IsSafeUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80       ? 1
-                          : lead >> 5 == 6  ? 2
-                          : lead >> 4 == 14 ? 3
-                          : lead >> 3 == 30 ? 4
-                                            : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if (next >> 6 != 2) return false;
-      code = code << 6 | (next & 0x3F);
-    }
-    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      return false;
-    if (code < 32 || (code >= 127 && code < 160)) return false;
-    i += length;
-  }
-  return true;
-}
-
 TEST(ShownTextTest, EveryPairOfBytesComesOutAsSafeUtf8) {
   // Each byte pair, and each after a lead byte that wants three or four.
   for (const std::string& prefix : {""s, "\xe2"s, "\xf0\x9f"s}) {
     for (int first = 0; first < 256; ++first) {
       for (int second = 0; second < 256; ++second) {
         const std::string bytes = prefix + static_cast<char>(first) + static_cast<char>(second);
-        ASSERT_TRUE(IsSafeUtf8(ShownAsLinuxText(bytes))) << first << " " << second;
-        ASSERT_TRUE(IsSafeUtf8(ShownAsPcText(bytes))) << first << " " << second;
+        ASSERT_TRUE(testing::IsSafeText(ShownAsLinuxText(bytes))) << first << " " << second;
+        ASSERT_TRUE(testing::IsSafeText(ShownAsPcText(bytes))) << first << " " << second;
       }
     }
   }
   // The check itself can fail.
   for (const char* unsafe :
        {"a\x1b", "\x7f", "\xc2\x9b", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
-    EXPECT_FALSE(IsSafeUtf8(unsafe)) << unsafe;
+    EXPECT_FALSE(testing::IsSafeText(unsafe)) << unsafe;
   }
-  EXPECT_TRUE(IsSafeUtf8("d\xc3\xb6s \xc2\xa0 \xf0\x9f\x93\x81"));
+  EXPECT_TRUE(testing::IsSafeText("d\xc3\xb6s \xc2\xa0 \xf0\x9f\x93\x81"));
 }
 
 }  // namespace
