@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -208,8 +209,15 @@ int PluxMainBody(int argc, const char* const* argv) {
     WriteAll(STDERR_FILENO, message);
     return 2;
   }
-  if (options.help) return WriteAll(STDOUT_FILENO, UsageText()) ? 0 : 1;
-  if (options.version) return WriteAll(STDOUT_FILENO, VersionText()) ? 0 : 1;
+  if (options.help || options.version) {
+    errno = 0;
+    if (WriteAll(STDOUT_FILENO, options.help ? UsageText() : VersionText())) return 0;
+    const int error = errno;
+    std::string message = "plux: write error on standard output";
+    if (error != 0) message += std::string(": ") + std::strerror(error);
+    WriteAll(STDERR_FILENO, message + "\n");
+    return 1;
+  }
   // A closed standard descriptor would be reused by the report file, and
   // console text would land in the report: stand /dev/null in its place.
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {

@@ -216,9 +216,13 @@ TEST(ResourcesTest, AConsoleThatCannotBeWrittenStopsOnlyTheScreenReport) {
   EXPECT_EQ(screen_run.exit_code, 1);
   EXPECT_EQ(screen_run.output, "");  // nowhere to show a message
 
-  // The help and the version are the output itself: not written, not done.
+  // The help and the version are the output itself: not written, not done,
+  // and standard error (here the only output seen) says so.
   for (const char* option : {"--help", "--version"}) {
-    EXPECT_EQ(RunPlux(dir.path(), {option}, options).exit_code, 1) << option;
+    const auto run = RunPlux(dir.path(), {option}, options);
+    EXPECT_EQ(run.exit_code, 1) << option;
+    EXPECT_EQ(run.output, "plux: write error on standard output: No space left on device\n")
+        << option;
   }
 }
 
