@@ -1,15 +1,33 @@
 #!/bin/sh
-# The manual page must format without a single warning. Without man the
-# test is reported as skipped (exit status 77), not as passed.
+# The manual page must format without a single warning, with man (groff) and
+# with mandoc's lint. A formatter that is not installed is left out and named;
+# with neither, the test is reported as skipped (exit status 77), not as
+# passed.
 #   man_page_test.sh PAGE
 set -eu
-if ! command -v man >/dev/null 2>&1; then
-  echo "man is not installed: skipped"
+checked=
+if command -v man >/dev/null 2>&1; then
+  warnings=$(MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null)
+  if [ -n "$warnings" ]; then
+    echo "man: $warnings"
+    exit 1
+  fi
+  checked="man"
+else
+  echo "man is not installed: left out"
+fi
+if command -v mandoc >/dev/null 2>&1; then
+  warnings=$(mandoc -T lint -W warning "$1" 2>&1 || true)
+  if [ -n "$warnings" ]; then
+    echo "$warnings"
+    exit 1
+  fi
+  checked="$checked${checked:+ and }mandoc"
+else
+  echo "mandoc is not installed: left out"
+fi
+if [ -z "$checked" ]; then
+  echo "skipped"
   exit 77
 fi
-warnings=$(MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null)
-if [ -n "$warnings" ]; then
-  echo "$warnings"
-  exit 1
-fi
-echo "manual page formats cleanly"
+echo "manual page formats cleanly with $checked"
