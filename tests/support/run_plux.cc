@@ -10,9 +10,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
+
+#include "support/test_dir.h"
 
 extern char** environ;
 
@@ -61,16 +65,16 @@ void DefaultSignals() {
 }
 
 // In the child: enter `dir` and become plux; never returns.
-[[noreturn]] void ExecPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                           const Environment& environment) {
-  std::vector<std::string> argv_texts{PLUX_BINARY};
+[[noreturn]] void ExecPlux(const std::string& binary, const std::filesystem::path& dir,
+                           const std::vector<std::string>& args, const Environment& environment) {
+  std::vector<std::string> argv_texts{binary};
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
   std::vector<std::string> env_texts = MergedEnvironment(environment);
   auto argv = Pointers(argv_texts);
   auto envp = Pointers(env_texts);
   if (chdir(dir.c_str()) != 0) _exit(126);
   close_range(3, ~0U, 0);  // nothing of the test's own leaks into plux
-  execve(PLUX_BINARY, argv.data(), envp.data());
+  execve(binary.c_str(), argv.data(), envp.data());
   _exit(127);
 }
 
@@ -90,6 +94,17 @@ int TermSignal(int status) { return WIFSIGNALED(status) ? WTERMSIG(status) : 0; 
 RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,
                   const RunOptions& options) {
   const std::string& input = options.input;
+  // Another user may not reach the build tree (a clone below root's home
+  // directory): that run starts a copy in a directory open to all.
+  const bool as_other_user = options.user != 0 && geteuid() == 0;
+  std::optional<TestDir> binary_dir;
+  std::string binary = PLUX_BINARY;
+  if (as_other_user) {
+    binary_dir.emplace();
+    std::filesystem::permissions(binary_dir->path(), std::filesystem::perms(0755));
+    binary = (*binary_dir / "plux").string();
+    std::filesystem::copy_file(PLUX_BINARY, binary);
+  }
   int to_child[2];
   int from_child[2];
   int errors_from_child[2] = {-1, -1};
@@ -145,7 +160,7 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
       };
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (options.user != 0 && geteuid() == 0) {
+    if (as_other_user) {
       if (setgid(options.user) != 0 || setuid(options.user) != 0) _exit(125);
     }
     // An ignored signal stays ignored across exec, and the mask is kept.
@@ -154,7 +169,7 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
     sigemptyset(&blocked);
     for (const int signal_number : options.blocked_signals) sigaddset(&blocked, signal_number);
     sigprocmask(SIG_BLOCK, &blocked, nullptr);
-    ExecPlux(dir, args, options.environment);
+    ExecPlux(binary, dir, args, options.environment);
   }
   close(to_child[0]);
   close(from_child[1]);
@@ -237,7 +252,7 @@ void RedirectStreams(const std::filesystem::path& dir, const PtyOptions& options
     }
     close(go[0]);
     RedirectStreams(dir, options);
-    ExecPlux(dir, args, environment);
+    ExecPlux(PLUX_BINARY, dir, args, environment);
   }
   setpgid(job, job);
   tcsetpgrp(STDIN_FILENO, job);
@@ -277,7 +292,7 @@ PtyRun::PtyRun(const std::filesystem::path& dir, const std::vector<std::string>&
     if (options.job_control) RunAsAJob(dir, args, with_term, options, pid_pipe[1]);
     close(pid_pipe[1]);
     RedirectStreams(dir, options);
-    ExecPlux(dir, args, with_term);
+    ExecPlux(PLUX_BINARY, dir, args, with_term);
   }
   close(pid_pipe[1]);
   plux_pid_ = pid_;
