@@ -42,12 +42,9 @@ tail -n +$((licence_line + 1)) "$unpacked/$doc/copyright" | sed 's/^ //; s/^\.$/
 sed -n '5,$p' "$source/LICENSE" | cmp - "$unpacked/licence" ||
   { echo "the licence in copyright is not the one of LICENSE"; exit 1; }
 bash -n "$unpacked/usr/share/bash-completion/completions/plux"
-# The changelog names every long option of the help; the description the
-# two other outputs.
-for option in $("$unpacked/usr/bin/plux" --help | grep -o -e '--[a-z0-9][a-z0-9-]*' | sort -u); do
-  gzip -dc "$unpacked/$doc/changelog.gz" | grep -q -e "$option" ||
-    { echo "the changelog does not mention $option"; exit 1; }
-done
+# The changelog is the source's (tests/changelog_test.sh checks what it
+# says); the description names the two other outputs.
+gzip -dc "$unpacked/$doc/changelog.gz" | cmp - "$source/doc/changelog"
 for option in --json --check; do
   echo "$info" | grep -q -e "$option" || { echo "the description does not mention $option"; exit 1; }
 done
