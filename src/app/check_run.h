@@ -1,7 +1,10 @@
 // plux --check: the configuration checked instead of reported. The findings
-// go to one output as lines, the count of errors and warnings to another;
-// nothing is created or changed.
+// go to one output, as lines or as one JSON document, the count of errors
+// and warnings to another; nothing is created or changed.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "console/output_file.h"
 #include "platform/dos_names.h"
@@ -9,10 +12,19 @@
 
 namespace plux {
 
-// Checks the configuration that `files` reaches, writes one line per finding
-// to `findings` (closing it) and "N errors, M warnings" to `summary`.
-// Returns 0 without errors (warnings allowed) and 1 with at least one; a
-// failure, such as a write that fails, is a fatal error for the caller.
-int RunCheck(const DosFileSystem& files, OutputFile& findings, ByteSink& summary);
+// What the check is asked for besides the checking.
+struct CheckControls {
+  std::vector<std::string> ignored;  // names of checks whose findings are set aside
+  bool strict = false;               // warnings fail too
+  bool json = false;                 // one JSON document instead of lines
+};
+
+// Checks the configuration that `files` reaches, writes each finding that
+// is not set aside to `findings` (closing it) and "N errors, M warnings" to
+// `summary`, with how many were ignored. Returns 0 without errors (or, when
+// strict, without warnings either) and 1 otherwise; a failure, such as a
+// write that fails, is a fatal error for the caller.
+int RunCheck(const DosFileSystem& files, const CheckControls& controls, OutputFile& findings,
+             ByteSink& summary);
 
 }  // namespace plux

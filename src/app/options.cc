@@ -1,9 +1,10 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <vector>
+#include <string>
+#include <utility>
 
-#include "app/command_tail.h"
+#include "check/finding.h"
 #include "platform/shown_text.h"
 
 #ifndef PLUX_VERSION
@@ -13,59 +14,174 @@
 namespace plux {
 namespace {
 
-// One option: its letter (0 for none), its long name, and the field it sets.
+// One option: its letter (0 for none), its long name, and what it sets: a
+// flag, or a value (from "=VALUE", the rest of a short group, or the next
+// argument).
 struct KnownOption {
   char letter;
   std::string_view name;
-  bool Options::*field;
+  bool Options::*flag = nullptr;
+  void (*set_value)(Options&, std::string_view) = nullptr;
 };
+
+void SetDirectory(Options& options, std::string_view value) { options.directory = value; }
+
+void AddIgnored(Options& options, std::string_view value) {
+  for (size_t start = 0;;) {
+    const size_t comma = value.find(',', start);
+    options.ignored_checks.emplace_back(value.substr(start, comma - start));
+    if (comma == std::string_view::npos) return;
+    start = comma + 1;
+  }
+}
 
 // Adding an option is a field in Options and a row here.
 constexpr KnownOption kOptions[] = {
-    {'h', "help", &Options::help},   {'V', "version", &Options::version},
-    {'q', "quiet", &Options::quiet}, {0, "utf8", &Options::utf8},
-    {0, "check", &Options::check},   {0, "json", &Options::json},
+    {'h', "help", &Options::help},      {'V', "version", &Options::version},
+    {'q', "quiet", &Options::quiet},    {'C', "directory", nullptr, SetDirectory},
+    {0, "utf8", &Options::utf8},        {0, "cp437", &Options::cp437},
+    {0, "check", &Options::check},      {0, "json", &Options::json},
+    {0, "ignore", nullptr, AddIgnored}, {0, "strict", &Options::strict},
+    {0, "redact", &Options::redact},
 };
 
-bool SetLong(std::string_view name, Options& options) {
+// Options that mean nothing together.
+constexpr std::pair<bool Options::*, bool Options::*> kConflicts[] = {
+    {&Options::utf8, &Options::cp437},  {&Options::json, &Options::utf8},
+    {&Options::json, &Options::cp437},  {&Options::check, &Options::utf8},
+    {&Options::check, &Options::cp437}, {&Options::check, &Options::redact},
+};
+
+std::string NameOf(bool Options::*flag) {
   for (const KnownOption& option : kOptions) {
-    if (option.name == name) {
-      options.*option.field = true;
-      return true;
-    }
+    if (option.flag == flag) return "--" + std::string(option.name);
   }
-  return false;
+  return "";
 }
 
-bool SetShort(char letter, Options& options) {
+const KnownOption* FindLong(std::string_view name) {
   for (const KnownOption& option : kOptions) {
-    if (option.letter != 0 && option.letter == letter) {
-      options.*option.field = true;
-      return true;
-    }
+    if (option.name == name) return &option;
   }
-  return false;
+  return nullptr;
 }
 
-// Sets what `argument` (which begins with "-") asks for; false when some
-// part of it is no known option, whose spelling is then in `unknown`.
-bool SetOption(std::string_view argument, Options& options, std::string& unknown) {
-  if (argument.starts_with("--")) {
-    if (SetLong(argument.substr(2), options)) return true;
-    unknown = argument;
-    return false;
+const KnownOption* FindShort(char letter) {
+  for (const KnownOption& option : kOptions) {
+    if (option.letter != 0 && option.letter == letter) return &option;
   }
-  const std::string_view letters = argument.substr(1);
-  for (size_t i = 0; i < letters.size(); ++i) {
-    if (!SetShort(letters[i], options)) {
-      // A letter beyond ASCII is named whole, all the bytes of its UTF-8.
-      const size_t length = std::max<size_t>(Utf8SequenceLength(letters.substr(i)), 1);
-      unknown.assign(1, '-');
-      unknown.append(letters.substr(i, length));
-      return false;
+  return nullptr;
+}
+
+// Reads the options of the command line, from argument `i` on, into
+// `options`; a usage error ends the reading.
+class OptionReader {
+ public:
+  OptionReader(int argc, const char* const* argv, Options& options)
+      : argc_(argc), argv_(argv), options_(options) {}
+
+  void Read() {
+    bool options_ended = false;
+    for (i_ = 1; i_ < argc_ && options_.usage_error.empty(); ++i_) {
+      const std::string_view argument(argv_[i_]);
+      if (options_ended || argument.size() < 2 || argument[0] != '-') {
+        Operand(argument);
+      } else if (argument == "--") {
+        options_ended = true;
+      } else if (argument.starts_with("--")) {
+        Long(argument);
+      } else {
+        Short(argument);
+      }
     }
   }
-  return true;
+
+ private:
+  void Operand(std::string_view argument) {
+    if (operands_++ == 0) {
+      options_.command_tail = argument;
+    } else {
+      Error("extra operand '" + std::string(argument) + "'");
+    }
+  }
+
+  void Long(std::string_view argument) {
+    const size_t equals = argument.find('=');
+    const KnownOption* option = FindLong(argument.substr(2, equals - 2));
+    if (option == nullptr || (option->flag != nullptr && equals != std::string_view::npos)) {
+      Error("unknown option '" + std::string(argument) + "'");
+    } else if (option->flag != nullptr) {
+      options_.*option->flag = true;
+    } else if (equals != std::string_view::npos) {
+      option->set_value(options_, argument.substr(equals + 1));
+    } else {
+      NextArgumentAsValue(*option);
+    }
+  }
+
+  void Short(std::string_view argument) {
+    const std::string_view letters = argument.substr(1);
+    for (size_t k = 0; k < letters.size(); ++k) {
+      const KnownOption* option = FindShort(letters[k]);
+      if (option == nullptr) {
+        // A letter beyond ASCII is named whole, all the bytes of its UTF-8.
+        const size_t length = std::max<size_t>(Utf8SequenceLength(letters.substr(k)), 1);
+        std::string unknown(1, '-');
+        unknown.append(letters.substr(k, length));
+        Error("unknown option '" + unknown + "'");
+        return;
+      }
+      if (option->flag != nullptr) {
+        options_.*option->flag = true;
+        continue;
+      }
+      // The rest of the group is the value ("-CDIR"), else the next argument.
+      if (k + 1 < letters.size()) {
+        option->set_value(options_, letters.substr(k + 1));
+      } else {
+        NextArgumentAsValue(*option);
+      }
+      return;
+    }
+  }
+
+  void NextArgumentAsValue(const KnownOption& option) {
+    if (i_ + 1 >= argc_) {
+      Error("option '--" + std::string(option.name) + "' needs a value");
+      return;
+    }
+    option.set_value(options_, argv_[++i_]);
+  }
+
+  void Error(std::string message) {
+    if (options_.usage_error.empty()) options_.usage_error = std::move(message);
+  }
+
+  int argc_;
+  const char* const* argv_;
+  Options& options_;
+  int i_ = 1;
+  int operands_ = 0;
+};
+
+// The usage errors of options each valid alone, or empty.
+std::string RuleBroken(const Options& options) {
+  for (const auto& [first, second] : kConflicts) {
+    if (options.*first && options.*second) {
+      return NameOf(first) + " cannot be used with " + NameOf(second);
+    }
+  }
+  if (options.strict && !options.check) return "--strict goes with --check";
+  if (!options.ignored_checks.empty() && !options.check) return "--ignore goes with --check";
+  for (const std::string& name : options.ignored_checks) {
+    const bool known = std::any_of(kChecks.begin(), kChecks.end(),
+                                   [&](const CheckInfo& check) { return check.name == name; });
+    if (!known) return "--ignore: unknown check '" + name + "'";
+  }
+  if (options.check && !options.json && !options.command_tail.empty()) {
+    return "--check takes no target";
+  }
+  return "";
 }
 
 constexpr std::string_view kUsage =
@@ -73,57 +189,57 @@ constexpr std::string_view kUsage =
     "Write a report of the Corvane Pro configuration in the current directory.\n"
     "Without a TARGET, show the help screen and ask for one (P, S or F).\n"
     "\n"
-    "Targets (the command line is upper-cased, as on DOS):\n"
-    "  FILE                 a file, with CR LF line ends; replaced if it exists\n"
-    "  -, /dev/stdout, CON  standard output as it is (plux - >> log appends); the\n"
-    "                       notice and any error message then go to standard error\n"
+    "Targets (a report's file name is upper-cased, as on DOS):\n"
+    "  FILE                 a file, the PC's bytes with CR LF line ends; replaced\n"
+    "                       if it exists\n"
+    "  -, /dev/stdout, CON  standard output as it is (plux - >> log appends), as\n"
+    "                       UTF-8 text with LF line ends; the notice and any error\n"
+    "                       message then go to standard error\n"
     "  SCRN:                the screen, pausing between sections\n"
-    "  PRN, LPT1 to LPT3    the printer, through lp, as UTF-8 text with CR LF\n"
+    "  PRN, LPT1 to LPT3    the printer, through lp\n"
     "  NUL                  nowhere (everything is still read)\n"
     "  AUX, COM1 to COM4    \"Device unavailable\"\n"
     "\n"
     "Options:\n"
     "  -h, --help           show this text and exit\n"
     "  -V, --version        show the version and exit\n"
-    "  -q, --quiet          no \"Working...\" notice; errors are still shown\n"
+    "  -C, --directory=DIR  run in DIR, the processor's directory\n"
+    "  -q, --quiet          no notice and no key to wait for; an error is one line\n"
+    "                       on standard error\n"
     "      --utf8           the report as UTF-8 text with LF line ends, each byte\n"
-    "                       shown as its PC glyph (for less, grep and diff)\n"
-    "      --check          check the configuration and change nothing: one line\n"
-    "                       per finding on standard output, a count on standard\n"
-    "                       error; exit status 0 without errors, 1 with, 2 when\n"
-    "                       the check could not be done\n"
+    "                       shown as its PC glyph (the default on standard output)\n"
+    "      --cp437          the report as the PC's bytes with CR LF line ends (the\n"
+    "                       default in a file)\n"
+    "      --redact         every password shown as asterisks\n"
     "      --json           the configuration as one JSON document (UTF-8), to\n"
     "                       standard output, or to the file TARGET if one is given\n"
+    "      --check          check the configuration and change nothing: one line\n"
+    "                       per finding on standard output (with --json, one\n"
+    "                       document, to standard output or TARGET), a count on\n"
+    "                       standard error\n"
+    "      --ignore=CHECK[,CHECK...]\n"
+    "                       with --check: set the named checks aside\n"
+    "      --strict         with --check: warnings fail too\n"
     "  --                   end of options: plux -- -odd.txt writes -ODD.TXT\n"
     "\n"
     "Environment:\n"
     "  PLUX_DRIVE_C ...     the directory that stands for DOS drive C: (and so on)\n"
     "  PLUX_PRINTER_RAW=1   the printer gets the PC's bytes through lp -o raw\n"
-    "                       instead of UTF-8 text\n"
+    "                       instead of text\n"
     "  NO_COLOR             no colours\n"
     "  TERM=dumb            no escape sequences at all (nor with TERM unset)\n"
     "  PRINTER, LPDEST      the print queue, read by lp\n"
     "\n"
-    "Exit status: 0 after a complete report, 1 after an error, 2 for an unknown\n"
-    "option.\n";
+    "Exit status: 0 after a complete report, 1 after an error, 2 for a command\n"
+    "line that is no valid one. --check: 0 without errors, 1 with, 2 when the\n"
+    "check could not be done.\n";
 
 }  // namespace
 
 Options ParseOptions(int argc, const char* const* argv) {
   Options options;
-  std::vector<std::string> tail;
-  bool options_ended = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument(argv[i]);
-    if (options_ended || argument.size() < 2 || argument[0] != '-') {
-      tail.emplace_back(argument);
-    } else if (argument == "--") {
-      options_ended = true;
-    } else if (!SetOption(argument, options, options.unknown_option)) {
-      return options;
-    }
-  }
-  options.command_tail = CommandTail(tail);
+  OptionReader(argc, argv, options).Read();
+  if (options.usage_error.empty()) options.usage_error = RuleBroken(options);
   return options;
 }
 

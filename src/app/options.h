@@ -1,10 +1,12 @@
 // The command line as a Linux user writes it: options that begin with "-",
-// "--" to end them, and everything else the command tail of a DOS program.
-// Parsing reads nothing and changes nothing; it only describes the run.
+// "--" to end them, and one operand, the report's target as the command tail
+// of a DOS program. Parsing reads nothing and changes nothing; it only
+// describes the run, or says why the line is no valid one.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plux {
 
@@ -13,24 +15,34 @@ namespace plux {
 struct Options {
   bool help = false;     // -h, --help: the usage text
   bool version = false;  // -V, --version: the program's version
-  bool quiet = false;    // -q, --quiet: no "Working..." notice
-  bool utf8 = false;     // --utf8: files as UTF-8 text with LF line ends
+  bool quiet = false;    // -q, --quiet: no notice, no key to wait for
+  bool utf8 = false;     // --utf8: UTF-8 text with LF line ends
+  bool cp437 = false;    // --cp437: the PC's bytes with CR LF line ends
   bool check = false;    // --check: the configuration checked, not reported
-  bool json = false;     // --json: the configuration as a JSON document
-  // The arguments that are not options, joined with single blanks.
+  bool json = false;     // --json: the configuration (or the check) as JSON
+  bool strict = false;   // --strict: with --check, warnings fail too
+  bool redact = false;   // --redact: every password shown as asterisks
+  // -C DIR, --directory=DIR: the directory to run in; empty for the current.
+  std::string directory;
+  // --ignore=CHECK[,CHECK...]: the names of the checks set aside.
+  std::vector<std::string> ignored_checks;
+  // The operand, as given (at most one); empty when there is none.
   std::string command_tail;
-  // The first argument that is no known option, as given (raw bytes, to be
-  // shown as Linux text); empty when all were. In a group of short options,
-  // the first unknown letter alone, as "-x".
-  std::string unknown_option;
-  // PLUX_PRINTER_RAW=1 in the environment (set by the caller, not parsed):
-  // the printer gets the PC's bytes on a raw queue.
+  // Why the line is no valid one ("unknown option '-x'", raw bytes, to be
+  // shown as Linux text); empty when it is.
+  std::string usage_error;
+  // Set by the caller, not parsed: PLUX_PRINTER_RAW=1 in the environment
+  // (the printer gets the PC's bytes on a raw queue), and standard output
+  // closed when the program started.
   bool printer_raw = false;
+  bool standard_output_closed = false;
 };
 
 // Reads the arguments after the program name. An argument that begins with
 // "-" and is not "-" alone is an option; "--" makes every argument after it
-// part of the command tail. Short options may be grouped ("-qV").
+// an operand. Short options may be grouped ("-qV"); an option's value follows
+// "=" or is the next argument ("-C DIR", "-CDIR"). Options that mean nothing
+// together, an unknown check name and a second operand are usage errors.
 Options ParseOptions(int argc, const char* const* argv);
 
 // The text of --help: synopsis, targets, options, environment, exit status.

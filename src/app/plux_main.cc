@@ -1,6 +1,7 @@
 #include "app/plux_main.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,9 @@
 #include "app/check_run.h"
 #include "app/command_tail.h"
 #include "app/help_screen.h"
+#include "app/missing_configuration.h"
 #include "app/options.h"
+#include "config/file_names.h"
 #include "console/console.h"
 #include "console/fatal_dialogue.h"
 #include "console/output_file.h"
@@ -44,10 +47,11 @@ ScreenStyle ConsoleStyle(bool is_terminal, int rows) {
 // "Working..." in light red (unless quiet), or a cleared screen for the paged
 // screen report.
 void ConsoleNotice(Screen& screen, bool paged_screen, bool quiet) {
+  if (!paged_screen && quiet) return;  // nothing at all on the console
   screen.SetColour(Colour::kGreen, Colour::kBlack);
   if (paged_screen) {
     screen.Clear();
-  } else if (!quiet) {
+  } else {
     screen.SetColour(Colour::kLightRed, Colour::kBlack);
     screen.EndLine();
     screen.Write("Working...");
@@ -65,12 +69,36 @@ void MoveConsoleToError(Screen& screen, ConsoleOutput& console_output) {
   screen.SetStyle(console_output.error_style());
 }
 
-// --utf8: files and standard output as UTF-8 text with LF line ends.
-OutputStyles OutputStylesFor(const Options& options) {
+// How the report is encoded on its byte stream: standard output gets UTF-8
+// text with LF line ends, a file the PC's bytes with CR LF, unless --utf8 or
+// --cp437 says otherwise.
+OutputStyles OutputStylesFor(const Options& options, const Target& target) {
+  constexpr StreamStyle kText{StreamStyle::Text::kUtf8, false};
   OutputStyles styles;
-  if (options.utf8) styles.file = StreamStyle{StreamStyle::Text::kUtf8, false};
+  const bool text = options.utf8 || (target.kind == TargetKind::kStandardOutput && !options.cp437);
+  if (text) styles.file = kText;
   styles.printer_raw = options.printer_raw;
   return styles;
+}
+
+// --utf8 and --cp437 choose the bytes of a stream: the printer, the screen
+// and nowhere have encodings of their own. An empty text when they fit.
+std::string TargetRuleBroken(const Options& options, const Target& target) {
+  const char* option = options.utf8 ? "--utf8" : options.cp437 ? "--cp437" : nullptr;
+  if (option == nullptr) return "";
+  switch (target.kind) {
+    case TargetKind::kPrinter:
+      return std::string(option) + " cannot be used with the printer";
+    case TargetKind::kScreen:
+      return std::string(option) + " cannot be used with the screen";
+    case TargetKind::kNull:
+      return std::string(option) + " cannot be used with NUL";
+    case TargetKind::kStandardOutput:
+    case TargetKind::kUnavailableDevice:
+    case TargetKind::kFile:
+      break;
+  }
+  return "";
 }
 
 // Writes all of `text` to descriptor `fd`; false when that fails.
@@ -84,18 +112,73 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-}  // namespace
+// "plux: MESSAGE" and the hint, for a command line that is no valid one.
+int UsageError(ByteSink& error, std::string_view message) {
+  error.Write("plux: " + ShownAsLinuxText(message) + "\nTry 'plux --help'.\n");
+  return 2;
+}
 
-namespace {
+// A regular file open on `fd`, as only a configuration file can be.
+std::optional<FileIdentity> RegularFileOn(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
 
-// --check: the findings on standard output, the count on standard error; a
-// failure is said on standard error alone, with status 2.
-int RunCheckMode(Console& console, ConsoleOutput& console_output, const DosFileSystem& files) {
+// The configuration file standard output or standard error is, if either is
+// one (plux --check >> links.dat): nothing may be written to it. Says so on
+// the other stream, unless that is one too, and returns 1; else 0.
+int RefuseStandardStreamsOverConfiguration(ConsoleOutput& console_output,
+                                           const DosFileSystem& files) {
+  const std::optional<FileIdentity> out = RegularFileOn(STDOUT_FILENO);
+  const std::optional<FileIdentity> err = RegularFileOn(STDERR_FILENO);
+  if (!out && !err) return 0;  // a terminal, a pipe, nowhere
+  const InputFile* out_input = nullptr;
+  const InputFile* err_input = nullptr;
+  const std::vector<InputFile> inputs = ConfigurationInputs(files);
+  for (const InputFile& input : inputs) {
+    if (out && input.identity == *out) out_input = &input;
+    if (err && input.identity == *err) err_input = &input;
+  }
+  if (out_input == nullptr && err_input == nullptr) return 0;
+  console_output.IgnoreErrors();
+  if (err_input == nullptr) {
+    console_output.error().Write("plux: standard output is the configuration file " +
+                                 ShownAsPcText(out_input->name) + "; nothing is written to it\n");
+  } else if (out_input == nullptr) {
+    console_output.standard().Write("plux: standard error is the configuration file " +
+                                    ShownAsPcText(err_input->name) +
+                                    "; nothing is written to it\n");
+  }
+  return 1;
+}
+
+// A failure as one line on standard error, for a quiet run: the file and why,
+// else the message.
+std::string OneLine(const FatalError& error) {
+  if (error.file()) return error.file()->DiagnosticLine() + "\n";
+  std::string line = "plux: " + std::string(ErrorMessage(error.code()));
+  if (!error.advice().empty()) line += ": " + std::string(error.advice());
+  return line + "\n";
+}
+
+// --check: the findings on standard output (as lines, or with --json as one
+// document, there or in the file the target names), the count on standard
+// error; a failure is said on standard error alone, with status 2.
+int RunCheckMode(const Options& options, Console& console, ConsoleOutput& console_output,
+                 const DosFileSystem& files) {
   MoveConsoleToError(console.screen(), console_output);
   std::optional<FatalError> failure;
   try {
-    auto findings = OutputFile::Open(ChooseTarget("-"), files);
-    return RunCheck(files, *findings, console_output.error());
+    const Target target = ChooseTarget(options.command_tail.empty() ? "-" : options.command_tail);
+    if (target.kind == TargetKind::kStandardOutput && options.standard_output_closed) {
+      console_output.error().Write("plux: standard output is closed\n");
+      return 2;
+    }
+    auto findings = OutputFile::Open(target, files, OutputFile::FileName::kLinux);
+    findings->Claim(ConfigurationInputs(files), "the check's output");
+    const CheckControls controls{options.ignored_checks, options.strict, options.json};
+    return RunCheck(files, controls, *findings, console_output.error());
   } catch (const FatalError& error) {
     failure = error;
   } catch (const std::bad_alloc&) {
@@ -112,36 +195,51 @@ int RunCheckMode(Console& console, ConsoleOutput& console_output, const DosFileS
 
 int RunPlux(const Options& options, Console& console, ConsoleOutput& console_output,
             const DosFileSystem& files) {
-  if (options.check) return RunCheckMode(console, console_output, files);
+  if (const int refused = RefuseStandardStreamsOverConfiguration(console_output, files)) {
+    return refused;
+  }
+  if (options.check) return RunCheckMode(options, console, console_output, files);
   Screen& screen = console.screen();
   std::unique_ptr<ReportTarget> report;
   std::unique_ptr<OutputFile> document;  // for --json, instead of the report
-  std::optional<FileDetail> failed_file;
-  int status = 0;
+  std::optional<FatalError> failure;
+  std::optional<MissingConfiguration> missing;
   try {
-    std::optional<FatalError> failure;
     try {
-      std::string target_name = TargetNameFromTail(options.command_tail);
-      // The document goes to standard output when no target is named.
+      // A report's file name is upper-cased as on DOS; the document's is a
+      // Linux file name, taken as typed, standard output when none is given.
+      std::string target_name =
+          options.json ? options.command_tail : TargetNameFromTail(options.command_tail);
       if (target_name.empty()) target_name = options.json ? "-" : AskForTarget(console);
       const Target target = ChooseTarget(std::move(target_name));
+      if (const std::string broken = TargetRuleBroken(options, target); !broken.empty()) {
+        console_output.IgnoreErrors();
+        MoveConsoleToError(screen, console_output);
+        return UsageError(console_output.error(), broken);
+      }
+      const bool on_standard_output = target.kind == TargetKind::kStandardOutput;
+      if (on_standard_output && options.standard_output_closed) {
+        RaiseFileFatal(ErrorCode::kBadFileNameOrNumber,
+                       FileDetail{target.name, "", 0, "standard output is closed"},
+                       CallSite::Here());
+      }
       // The console notice is not the report: a file or printer report is
       // made whether or not the console can be written.
       if (options.json || target.kind != TargetKind::kScreen) console_output.IgnoreErrors();
-      const bool on_standard_output = target.kind == TargetKind::kStandardOutput;
       if (on_standard_output) MoveConsoleToError(screen, console_output);
       ConsoleNotice(screen, !options.json && target.pauses, options.quiet);
       if (on_standard_output) {
         screen.ResetColours();
         screen.Flush();
       }
+      missing = MissingConfiguration::Before(files);
       if (options.json) {
-        document = OutputFile::Open(target, files);
-        ExportJson(*document, files);
+        document = OutputFile::Open(target, files, OutputFile::FileName::kLinux);
+        ExportJson(*document, files, options.redact);
         document->Close();
       } else {
-        report = ReportTarget::Open(target, console, files, OutputStylesFor(options));
-        RunReport(*report, files);
+        report = ReportTarget::Open(target, console, files, OutputStylesFor(options, target));
+        RunReport(*report, files, options.redact);
         report->Close();
       }
       screen.Flush();
@@ -153,9 +251,12 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
     if (failure) {
       console_output.IgnoreErrors();
       if (document) document->CloseQuietly();
-      failed_file = failure->file();
-      EndWithFatalError(*failure, console, console_output, report.get());
-      status = 1;
+      if (options.quiet) {
+        // No message on the console and no key to wait for: one line.
+        if (report) report->CloseQuietly();
+      } else {
+        EndWithFatalError(*failure, console, console_output, report.get());
+      }
     }
   } catch (const Interrupted&) {
     console_output.IgnoreErrors();
@@ -169,8 +270,14 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
   screen.ResetColours();
   screen.Flush();
   // After the dialogue, so that the console keeps its layout row for row.
-  if (failed_file) console_output.error().Write(failed_file->DiagnosticLine() + "\n");
-  return status;
+  ByteSink& error = console_output.error();
+  if (failure && options.quiet) {
+    error.Write(OneLine(*failure));
+  } else if (failure && failure->file()) {
+    error.Write(failure->file()->DiagnosticLine() + "\n");
+  }
+  if (missing) error.Write(missing->Notice(files));
+  return failure ? 1 : 0;
 }
 
 namespace {
@@ -202,11 +309,9 @@ int PluxMainBody(int argc, const char* const* argv) {
   Options options = ParseOptions(argc, argv);
   const char* printer_raw = std::getenv("PLUX_PRINTER_RAW");
   options.printer_raw = printer_raw != nullptr && std::string_view(printer_raw) == "1";
-  if (!options.unknown_option.empty()) {
-    const std::string message = "plux: unknown option '" +
-                                ShownAsLinuxText(options.unknown_option) +
-                                "'\nTry 'plux --help'.\n";
-    WriteAll(STDERR_FILENO, message);
+  if (!options.usage_error.empty()) {
+    WriteAll(STDERR_FILENO,
+             "plux: " + ShownAsLinuxText(options.usage_error) + "\nTry 'plux --help'.\n");
     return 2;
   }
   if (options.help || options.version) {
@@ -218,14 +323,20 @@ int PluxMainBody(int argc, const char* const* argv) {
     WriteAll(STDERR_FILENO, message + "\n");
     return 1;
   }
+  // Run as if started in DIR: the configuration, a relative report name, the
+  // Node 1 path and relative drive directories are all taken from there.
+  if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
+    WriteAll(STDERR_FILENO, "plux: cannot change to directory " +
+                                ShownAsLinuxText(options.directory) + ": " + std::strerror(errno) +
+                                "\n");
+    return 2;
+  }
   // A closed standard descriptor would be reused by the report file, and
   // console text would land in the report: stand /dev/null in its place.
+  // Where standard output is the output, its being closed is an error.
+  options.standard_output_closed = fcntl(STDOUT_FILENO, F_GETFD) == -1;
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) == -1) open("/dev/null", O_RDWR);
-  }
-  if (options.check && !options.command_tail.empty()) {
-    WriteAll(STDERR_FILENO, "plux: --check takes no target\nTry 'plux --help'.\n");
-    return 2;
   }
   InstallSignalHandlers();
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);

@@ -49,16 +49,23 @@ constexpr NamedField kSystemFields[] = {
 // need not be cleared between areas.
 class AreaAddresses {
  public:
-  // Whether `key` was already added since `area` began; adds it.
-  bool SeenBefore(uint64_t key, uint64_t area) {
+  // How often `key` has been added since `area` began, this time included.
+  enum class Seen { kOnce, kTwice, kMore };
+
+  Seen Add(uint64_t key, uint64_t area) {
     size_t slot = Hash(key);
     while (stamps_[slot] == area) {
-      if (keys_[slot] == key) return true;
+      if (keys_[slot] == key) {
+        const bool second = !repeated_[slot];
+        repeated_[slot] = true;
+        return second ? Seen::kTwice : Seen::kMore;
+      }
       slot = (slot + 1) % kSlots;
     }
     stamps_[slot] = area;
     keys_[slot] = key;
-    return false;
+    repeated_[slot] = false;
+    return Seen::kOnce;
   }
 
  private:
@@ -66,6 +73,7 @@ class AreaAddresses {
   static size_t Hash(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 56; }
   std::array<uint64_t, kSlots> stamps_{};  // area numbers start at 1
   std::array<uint64_t, kSlots> keys_{};
+  std::array<bool, kSlots> repeated_{};
 };
 
 // The checks of each file's records as the walk hands them over, against
@@ -136,8 +144,9 @@ std::string_view Checker::Shown(const FileProblem& problem) {
 }
 
 void Checker::Unreadable(std::string_view file, uint64_t record, const FatalError& error) {
+  // In the words the report's line naming the file would use.
   message() = record == 0 ? "cannot be read: " : "cannot be read from this record on: ";
-  message() += ErrorMessage(error.code());
+  message() += error.file() ? error.file()->Reason() : std::string(ErrorMessage(error.code()));
   out_.Emit(file, record, Check::kUnreadableFile);
 }
 
@@ -333,10 +342,15 @@ void Checker::CheckAreaNode(const EchoArea& area, const NodeAddress& node) {
     message() += what;
   };
   const uint64_t key = AddressKey(node);
-  if (area_addresses_.SeenBefore(key, area.record)) {
-    node_message(" is listed more than once");
-    out_.Emit(kEchoAreaFileName, area.record, Check::kDuplicateNode);
-    return;
+  switch (area_addresses_.Add(key, area.record)) {
+    case AreaAddresses::Seen::kOnce:
+      break;
+    case AreaAddresses::Seen::kTwice:  // said once, however often it is listed
+      node_message(" is listed more than once");
+      out_.Emit(kEchoAreaFileName, area.record, Check::kDuplicateNode);
+      return;
+    case AreaAddresses::Seen::kMore:
+      return;
   }
   if (!links_.known()) return;
   const KnownLink* link = links_.Find(key);

@@ -34,8 +34,10 @@ class ConsoleOutput final : public ByteSink {
   // From now on the bytes go to the error sink. The caller flushes first.
   void MoveToError() { current_ = &error_; }
   bool on_error() const { return current_ == &error_; }
-  // Standard error itself, for lines that go there wherever the console is.
+  // Standard error itself, for lines that go there wherever the console is,
+  // and standard output itself.
   ByteSink& error() { return error_; }
+  ByteSink& standard() { return standard_; }
   const ScreenStyle& error_style() const { return error_style_; }
   bool error_is_terminal() const { return error_is_terminal_; }
 

@@ -27,14 +27,18 @@ OutputFile::~OutputFile() {
 }
 
 std::unique_ptr<OutputFile> OutputFile::Open(const Target& target, const DosFileSystem& files,
-                                             CallSite where) {
+                                             FileName file_name, CallSite where) {
   Io& io = files.io();
   switch (target.kind) {
-    case TargetKind::kStandardOutput:
-      // Checked as a file is, but never emptied: the shell opened it.
+    case TargetKind::kStandardOutput: {
+      // Checked as a file is, but never emptied: the shell opened it. A
+      // reader that goes away ends the run as it would end `cat`.
+      auto sink = std::make_unique<FdSink>(io, STDOUT_FILENO, false);
+      sink->Name(target.name, "/dev/stdout");
+      sink->EndWhenTheReaderGoes();
       return std::unique_ptr<OutputFile>(
-          new OutputFile(std::make_unique<FdSink>(io, STDOUT_FILENO, false), STDOUT_FILENO,
-                         target.name, "/dev/stdout", false));
+          new OutputFile(std::move(sink), STDOUT_FILENO, target.name, "/dev/stdout", false));
+    }
     case TargetKind::kNull:
       return std::make_unique<OutputFile>(std::make_unique<NullSink>());
     case TargetKind::kFile:
@@ -44,14 +48,23 @@ std::unique_ptr<OutputFile> OutputFile::Open(const Target& target, const DosFile
     case TargetKind::kUnavailableDevice:
       RaiseFatal(ErrorCode::kDeviceUnavailable, where);
   }
-  const std::string path = files.Resolve(target.name, where);
-  // Not O_TRUNC: the name may turn out to be a configuration file (see Claim).
-  const int fd = io.Open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+  const std::string path = file_name == FileName::kDos ? files.Resolve(target.name, where)
+                                                       : files.LinuxPath(target.name);
+  // Not O_TRUNC: the name may turn out to be a configuration file (see
+  // Claim). A file made now is removed again if it turns out to be one.
+  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+  int fd = io.Open(path, kFlags, 0);
+  const bool created = fd == -ENOENT;
+  if (created) fd = io.Open(path, kFlags | O_CREAT | O_EXCL, 0600);
   if (fd < 0) {
     RaiseFileFatal(OpenErrorCode(-fd), FileDetail{target.name, path, -fd, ""}, where);
   }
-  return std::unique_ptr<OutputFile>(
-      new OutputFile(std::make_unique<FdSink>(io, fd, true), fd, target.name, path, true));
+  auto sink = std::make_unique<FdSink>(io, fd, true);
+  sink->Name(target.name, path);
+  auto output =
+      std::unique_ptr<OutputFile>(new OutputFile(std::move(sink), fd, target.name, path, true));
+  output->created_ = created;
+  return output;
 }
 
 std::unique_ptr<OutputFile> OutputFile::Printer(Io& io, PrinterQueue queue) {
@@ -68,9 +81,11 @@ void OutputFile::Claim(const std::vector<InputFile>& inputs, std::string_view wh
   }
   for (const InputFile& input : inputs) {
     if (input.identity == FileIdentity{info.st_dev, info.st_ino}) {
-      // Nothing is written: the descriptor is closed without a flush.
+      // Nothing is written: the descriptor is closed without a flush, and a
+      // file this run made is gone again.
       closed_ = true;
       sink_->CloseQuietly();
+      if (created_) unlink(path_.c_str());
       RaiseFileFatal(ErrorCode::kPathFileAccessError,
                      FileDetail{name_, path_, 0,
                                 "is the configuration file " + input.name + "; " +

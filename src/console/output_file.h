@@ -23,10 +23,15 @@ namespace plux {
 // standard output, what Claim checks.
 class OutputFile {
  public:
-  // The output a target of kind kStandardOutput, kNull or kFile names (a
-  // file by its DOS name through `files`). The screen, the printer and the
-  // devices this system lacks take no such output: "Device unavailable".
+  // How a file's name is taken: as a DOS name (the report's), mapped through
+  // the DOS name rules, or as a Linux file name, as typed.
+  enum class FileName { kDos, kLinux };
+
+  // The output a target of kind kStandardOutput, kNull or kFile names. The
+  // screen, the printer and the devices this system lacks take no such
+  // output: "Device unavailable".
   static std::unique_ptr<OutputFile> Open(const Target& target, const DosFileSystem& files,
+                                          FileName file_name = FileName::kDos,
                                           CallSite where = CallSite::Here());
   // The printer's spooler, as a job of the kind `queue` says.
   static std::unique_ptr<OutputFile> Printer(Io& io, PrinterQueue queue);
@@ -66,6 +71,7 @@ class OutputFile {
   std::string name_;  // as the user gave it
   std::string path_;  // as mapped
   bool empty_when_claimed_;
+  bool created_ = false;  // the file did not exist before
   bool closed_ = false;
 };
 

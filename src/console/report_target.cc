@@ -32,7 +32,8 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(const Target& target, Console& 
     case TargetKind::kFile:
       break;
   }
-  return ForDescriptor(OutputFile::Open(target, files, where), console, styles.file);
+  return ForDescriptor(OutputFile::Open(target, files, OutputFile::FileName::kDos, where), console,
+                       styles.file);
 }
 
 std::unique_ptr<ReportTarget> ReportTarget::ForDescriptor(std::unique_ptr<OutputFile> output,

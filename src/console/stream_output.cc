@@ -46,8 +46,10 @@ size_t StreamOutput::WrapWord(const char* word, size_t length, int column) {
   char kept[kWordSpace];
   std::memcpy(kept, word, kWordSpace);
   TabTo(column);
+  if (held_blanks_ != 0) WriteHeldBlanks();
   char* at = Reserve(kWordSpace + 1);
   std::memcpy(at, kept, kWordSpace);
+  if (style_.text != StreamStyle::Text::kPcBytes) return HoldBlankAfter(0, length);
   at[length] = ' ';
   out_.Commit(length + 1);
   counted_ = out_.size();
@@ -55,10 +57,45 @@ size_t StreamOutput::WrapWord(const char* word, size_t length, int column) {
   return length;
 }
 
+size_t StreamOutput::HoldBlankAfter(size_t held, size_t word_length) {
+  if (held != 0) std::memset(out_.free_space(), ' ', held);
+  out_.Commit(held + word_length);
+  counted_ = out_.size();
+  counted_column_ += static_cast<int>(word_length) + 1;
+  held_blanks_ = 1;
+  return word_length;
+}
+
+void StreamOutput::WriteHeldBlanks() {
+  constexpr size_t kPiece = 64;
+  for (size_t left = static_cast<size_t>(held_blanks_); left > 0;) {
+    const size_t size = std::min(left, kPiece);
+    std::memset(Reserve(kPiece), ' ', kPiece);
+    out_.Commit(size);
+    left -= size;
+  }
+  held_blanks_ = 0;
+  counted_ = out_.size();
+}
+
+// A byte that shows as a blank: the blank itself and NUL.
+constexpr bool ShowsAsBlank(char c) { return c == ' ' || c == '\0'; }
+
 void StreamOutput::WriteUtf8(std::string_view text) {
   // Appending may hand the buffer on, and what was counted with it: the
   // column is brought up to date first, and moves on by one glyph a byte.
   Column();
+  counted_column_ += static_cast<int>(text.size());
+  // The blanks at its end are held back, with those before it.
+  size_t shown = text.size();
+  while (shown > 0 && ShowsAsBlank(text[shown - 1])) --shown;
+  if (shown == 0) {
+    held_blanks_ += static_cast<int>(text.size());
+    return;
+  }
+  if (held_blanks_ != 0) WriteHeldBlanks();
+  held_blanks_ = static_cast<int>(text.size() - shown);
+  text = text.substr(0, shown);
   if (IsPlainAscii(text)) {
     out_.Append(text);
   } else {
@@ -74,7 +111,6 @@ void StreamOutput::WriteUtf8(std::string_view text) {
     }
   }
   counted_ = out_.size();
-  counted_column_ += static_cast<int>(text.size());
 }
 
 void StreamOutput::TabTo(int column) {
@@ -83,6 +119,11 @@ void StreamOutput::TabTo(int column) {
   if (current > target) {
     EndLine();
     current = 0;
+  }
+  if (style_.text != StreamStyle::Text::kPcBytes) {
+    held_blanks_ += std::max(target - current, 0);
+    counted_column_ = target;
+    return;
   }
   // Blanks are set in place a whole piece at a time (a store of known size),
   // and as many of them kept as are needed.

@@ -1,7 +1,8 @@
 // Report text as a byte stream, for files and the printer: no line width, and
 // lines end in CR LF (or LF). Texts go out as the PC's bytes unchanged, or as
 // UTF-8 text in which every byte is its code page 437 glyph, so that no
-// configuration byte reaches a Linux reader as a control character.
+// configuration byte reaches a Linux reader as a control character; UTF-8
+// text has no line that ends in a blank.
 #pragma once
 
 #include <cstring>
@@ -55,9 +56,14 @@ class StreamOutput final : public TextOutput {
   // which stalls.
   size_t WriteWord(WordMaker make, const void* what, size_t room, int column) override {
     if (counted_ != out_.size()) Column();  // the label before a list
-    char* at = Reserve(kWordSpace + 1);
+    // Blanks held back (text styles) go before the word, but only if it stays
+    // on this line: the word is made after room for them.
+    if (held_blanks_ > static_cast<int>(kWordSpace)) WriteHeldBlanks();
+    const size_t held = static_cast<size_t>(held_blanks_);
+    char* at = Reserve(held + kWordSpace + 1) + held;
     const size_t length = make(what, at);
     if (length > room) return WrapWord(at, length, column);
+    if (style_.text != StreamStyle::Text::kPcBytes) return HoldBlankAfter(held, length);
     at[length] = ' ';
     out_.Commit(length + 1);
     // A word is plain ASCII: the column moves on by its length.
@@ -68,6 +74,7 @@ class StreamOutput final : public TextOutput {
   void EndLine() override {
     // The line end is the stream's own, never a configuration byte: it is
     // not encoded as a glyph.
+    held_blanks_ = 0;  // text lines do not end in blanks
     char* end = Reserve(2);
     end[0] = style_.crlf ? '\r' : '\n';
     end[1] = '\n';
@@ -93,12 +100,19 @@ class StreamOutput final : public TextOutput {
   void WriteLarge(std::string_view text);
   size_t WrapWord(const char* word, size_t length, int column);
   void WriteUtf8(std::string_view text);
+  // Text styles hold blanks back until something else follows on the line.
+  // Commits `held` blanks and the word after them, and holds its blank back.
+  size_t HoldBlankAfter(size_t held, size_t word_length);
+  void WriteHeldBlanks();
 
   BufferedWriter& out_;
   StreamStyle style_;
   // The column is known up to this point of the buffer.
   size_t counted_ = 0;
   int counted_column_ = 0;
+  // Text styles: blanks written (and counted in the column) but not yet
+  // handed on.
+  int held_blanks_ = 0;
 };
 
 }  // namespace plux

@@ -10,10 +10,13 @@
 #include "config/codes.h"
 #include "config/file_names.h"
 #include "config/read_field.h"
+#include "config/redaction.h"
 #include "config/walk.h"
+#include "json/finding_json.h"
 #include "json/json_writer.h"
 #include "platform/ascii.h"
 #include "platform/decimal.h"
+#include "platform/shown_text.h"
 
 namespace plux {
 namespace {
@@ -89,8 +92,9 @@ void Paths(JsonWriter& json, const SystemRecord& system, const DosFileSystem& fi
     json.BeginObject();
     TextMember(json, "dos", dos);
     json.Key("linux");
+    // The path holds the names found on disk, which are Linux text.
     if (const auto linux_path = files.TryResolve(dos)) {
-      json.String(*linux_path);
+      json.Utf8String(LinuxTextAsUtf8(*linux_path));
     } else {
       json.Null();
     }
@@ -175,23 +179,6 @@ void UplinkObject(JsonWriter& json, const Uplink& uplink) {
   json.EndObject();
 }
 
-// A finding of the configuration check; its texts are UTF-8 already.
-void Problem(JsonWriter& json, const Finding& finding) {
-  json.BeginObject();
-  json.Key("file");
-  json.Utf8String(finding.file);
-  json.Key("record");
-  json.Number(static_cast<int64_t>(finding.record));
-  json.Key("severity");
-  json.PlainString(SeverityName(finding.severity()));
-  json.Key("check");
-  json.PlainString(finding.check_name());  // lower-case letters and '-'
-
-  json.Key("message");
-  json.Utf8String(finding.message);
-  json.EndObject();
-}
-
 // The document as a visitor of the walk: the system's members once
 // corvane.dat is read, an array member for each file of records, written
 // record by record as the walk reads them.
@@ -234,7 +221,8 @@ class JsonExporter final : public ConfigVisitor {
   void Problems(const LinkIndex& links) {
     json_.Key("problems");
     json_.BeginArray();
-    CheckConfiguration(files_, links, [&](const Finding& finding) { Problem(json_, finding); });
+    CheckConfiguration(files_, links,
+                       [&](const Finding& finding) { WriteFinding(json_, finding); });
     json_.EndArray();
     json_.EndObject();
     json_.EndDocument();
@@ -264,12 +252,13 @@ class JsonExporter final : public ConfigVisitor {
 
 }  // namespace
 
-void ExportJson(OutputFile& output, const DosFileSystem& files) {
+void ExportJson(OutputFile& output, const DosFileSystem& files, bool redact) {
   // One walk writes the document and makes the index of links the check
   // needs; the check's own walk then gives the problems.
   JsonExporter exporter(output, files);
+  PasswordRedactor redacted(exporter);
   LinkIndex links;
-  VisitorPair both(exporter, links);
+  VisitorPair both(redact ? static_cast<ConfigVisitor&>(redacted) : exporter, links);
   WalkConfiguration(files, WalkPolicy::Report(), both);
   exporter.Problems(links);
 }

@@ -20,6 +20,7 @@ inline constexpr int kJsonVersion = 1;
 // check finds. It reads the configuration through the walk the report uses,
 // so corvane.dat is read before the first byte and the output claimed, and a
 // failure ends the run midway; the check then walks the files once more.
-void ExportJson(OutputFile& output, const DosFileSystem& files);
+// With `redact`, every password shows as asterisks.
+void ExportJson(OutputFile& output, const DosFileSystem& files, bool redact = false);
 
 }  // namespace plux

@@ -158,6 +158,11 @@ std::optional<std::string> DosFileSystem::Map(std::string_view dos_name, ErrorCo
       if (last) path += '/';  // a name ending in a separator names a directory
       continue;
     }
+    if (component == "." && !drive_root) {
+      // This directory: nothing to add, as "./" would.
+      if (last) path += '/';
+      continue;
+    }
     if (drive_root && (component == "." || component == "..")) {
       // Taken by name, as DOS does: "." stays, ".." goes up but not past the root.
       if (component == ".." && path.size() > *drive_root) path.resize(path.rfind('/'));
@@ -175,6 +180,11 @@ std::optional<std::string> DosFileSystem::Map(std::string_view dos_name, ErrorCo
   }
   if (path.empty()) path.assign(1, '/');
   return path;
+}
+
+std::string DosFileSystem::LinuxPath(std::string_view name) const {
+  if (name.starts_with('/')) return std::string(name);
+  return base_dir_ + "/" + std::string(name);
 }
 
 const std::optional<std::string>& DosFileSystem::DriveRoot(char letter) const {

@@ -49,6 +49,10 @@ class DosFileSystem {
   // name breaks the rules or its drive has no root, instead of ending the run.
   std::optional<std::string> TryResolve(std::string_view dos_name) const;
 
+  // A Linux file name taken as typed, as a path: relative to the directory
+  // that stands for the current one.
+  std::string LinuxPath(std::string_view name) const;
+
   // The root directory of drive `letter` (A to Z, either case), if it has one.
   const std::optional<std::string>& DriveRoot(char letter) const;
 

@@ -72,6 +72,11 @@ size_t FatalError::FormatMessageLine(char* buffer, size_t size) const {
   return std::min(static_cast<size_t>(length), size - 1);
 }
 
+std::string FileDetail::Reason() const {
+  return ShownAsLinuxText(error_number != 0 ? std::string_view(std::strerror(error_number))
+                                            : std::string_view(reason));
+}
+
 std::string FileDetail::DiagnosticLine() const {
   // The name is PC text, shown as the screen shows it; the path is a Linux
   // path, whose directories may have UTF-8 names already. Either way no
@@ -85,8 +90,7 @@ std::string FileDetail::DiagnosticLine() const {
     line += " (" + ShownAsLinuxText(shown.lexically_normal().string()) + ")";
   }
   line += ": ";
-  line += ShownAsLinuxText(error_number != 0 ? std::string_view(std::strerror(error_number))
-                                             : std::string_view(reason));
+  line += Reason();
   return line;
 }
 

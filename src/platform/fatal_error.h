@@ -54,6 +54,8 @@ struct FileDetail {
   // "plux: NAME (PATH): REASON", without a line end, fit for a terminal:
   // NAME shown as PC text, PATH and REASON as Linux text (shown_text.h).
   std::string DiagnosticLine() const;
+  // REASON alone, as the line shows it.
+  std::string Reason() const;
 };
 
 // A raised fatal error: its code, the place in the program that raised it

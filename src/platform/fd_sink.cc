@@ -37,10 +37,18 @@ void FdSink::Write(std::string_view bytes) {
   broken_ = true;
   const int result = WriteAll(io_, fd_, bytes.data(), bytes.size());
   if (result < 0) {
-    if (!ignore_errors_) RaiseFatal(WriteErrorCode(-result));
+    if (!ignore_errors_) Fail(-result, FileOperation::kWrite);
     return;
   }
   broken_ = false;
+}
+
+void FdSink::Fail(int error, FileOperation operation) const {
+  if (error == EPIPE && end_when_reader_goes_) throw Interrupted{SIGPIPE};
+  if (!name_) RaiseFatal(WriteErrorCode(error));
+  FileDetail detail = *name_;
+  detail.error_number = error;
+  RaiseFileFatal(WriteErrorCode(error), std::move(detail), CallSite::Here(), operation);
 }
 
 void FdSink::WriteWhileStopping(std::string_view bytes) {
@@ -81,7 +89,7 @@ void FdSink::Close() {
   const int fd = fd_;
   fd_ = -1;
   const int result = io_.Close(fd);
-  if (result < 0 && !ignore_errors_) RaiseFatal(WriteErrorCode(-result));
+  if (result < 0 && !ignore_errors_) Fail(-result, FileOperation::kClose);
 }
 
 void FdSink::CloseQuietly() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,10 +47,17 @@ class FdSink : public ByteSink {
   // writes of the tidy-up (the colour reset) still go out, since what counts
   // there is the terminal's state rather than an unbroken stream.
   void KeepTidyingUpAfterAStop() { tidy_up_after_stop_ = true; }
+  // The file written to, by the name it was given and the path it was
+  // mapped to, for the message of a failing write or close.
+  void Name(std::string name, std::string path) { name_ = FileDetail{name, path, 0, ""}; }
+  // For an output on standard output: a reader that has gone away ends the
+  // run as the signal SIGPIPE would, without a message.
+  void EndWhenTheReaderGoes() { end_when_reader_goes_ = true; }
   // The descriptor written to; -1 once closed.
   int fd() const { return fd_; }
 
  private:
+  [[noreturn]] void Fail(int error, FileOperation operation) const;
   void WriteWhileStopping(std::string_view bytes);
   int WriteAllWhileStopping(std::string_view bytes);
 
@@ -59,6 +67,8 @@ class FdSink : public ByteSink {
   bool ignore_errors_ = false;
   bool broken_ = false;
   bool tidy_up_after_stop_ = false;
+  bool end_when_reader_goes_ = false;
+  std::optional<FileDetail> name_;
 };
 
 // Discards every byte (the DOS null device).

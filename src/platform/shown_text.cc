@@ -80,4 +80,20 @@ std::string ShownAsLinuxText(std::string_view bytes) {
   return shown;
 }
 
+std::string LinuxTextAsUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const size_t length = Utf8SequenceLength(bytes);
+    if (length > 0) {
+      text.append(bytes.substr(0, length));
+      bytes.remove_prefix(length);
+    } else {
+      text += Cp437Glyph(static_cast<unsigned char>(bytes[0]));
+      bytes.remove_prefix(1);
+    }
+  }
+  return text;
+}
+
 }  // namespace plux

@@ -20,6 +20,11 @@ std::string ShownAsPcText(std::string_view bytes);
 // not part of valid UTF-8, show as their PC glyph.
 std::string ShownAsLinuxText(std::string_view bytes);
 
+// Linux text made valid UTF-8, for a document that escapes control characters
+// itself (JSON): valid UTF-8 as it is, every byte that is not part of valid
+// UTF-8 as its PC glyph.
+std::string LinuxTextAsUtf8(std::string_view bytes);
+
 // The length of the valid UTF-8 sequence that `text` begins with (1 for
 // ASCII), or 0 when it begins with none (empty, or a byte that is not the
 // start of a complete, shortest-form sequence of a code point).

@@ -1,6 +1,7 @@
 #include "report/report_run.h"
 
 #include "config/file_names.h"
+#include "config/redaction.h"
 #include "report/echo_section.h"
 #include "report/node_section.h"
 #include "report/report_lines.h"
@@ -52,9 +53,11 @@ void ReportWriter::EndFile(ConfigFileId file) {
   if (file == ConfigFileId::kEchoAreas || file == ConfigFileId::kLinks) report_.SectionBreak();
 }
 
-void RunReport(ReportTarget& report, const DosFileSystem& files) {
+void RunReport(ReportTarget& report, const DosFileSystem& files, bool redact) {
   ReportWriter writer(report, files);
-  WalkConfiguration(files, WalkPolicy::Report(), writer);
+  PasswordRedactor redacted(writer);
+  WalkConfiguration(files, WalkPolicy::Report(),
+                    redact ? static_cast<ConfigVisitor&>(redacted) : writer);
 }
 
 }  // namespace plux

@@ -33,7 +33,8 @@ class ReportWriter final : public ConfigVisitor {
 };
 
 // The whole report of the configuration `files` reaches: the walk creates a
-// missing configuration file empty, and any failure ends the run.
-void RunReport(ReportTarget& report, const DosFileSystem& files);
+// missing configuration file empty, and any failure ends the run. With
+// `redact`, every password shows as asterisks.
+void RunReport(ReportTarget& report, const DosFileSystem& files, bool redact = false);
 
 }  // namespace plux

@@ -58,6 +58,25 @@ const std::string kEmptyReport = [] {
          "Uplink Configuration\r\n";
 }();
 
+// The same as text, as standard output gets it: LF line ends, and no line
+// ends in a blank.
+std::string AsText(std::string report, const char* line_end = "\n") {
+  std::string text;
+  for (size_t start = 0; start < report.size();) {
+    size_t end = report.find("\r\n", start);
+    if (end == std::string::npos) end = report.size();
+    std::string line = report.substr(start, end - start);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line;
+    if (end < report.size()) text += line_end;
+    start = end + 2;
+  }
+  return text;
+}
+const std::string kEmptyText = AsText(kEmptyReport);
+// And as the printer gets it: text with CR LF line ends.
+const std::string kEmptyPrinted = AsText(kEmptyReport, "\r\n");
+
 // The JSON document of an empty configuration, made in-process; the sample's
 // committed document pins its bytes, this table where they go.
 const std::string kEmptyDocument = [] {
@@ -91,7 +110,7 @@ mode_t ModeOf(const std::filesystem::path& path) {
 
 TEST(EndToEndTest, CommandLineFileTarget) {
   ConfigDir config;
-  const auto result = RunPlux(config.dir.path(), {" ", "report.txt"});
+  const auto result = RunPlux(config.dir.path(), {"  report.txt"});  // leading blanks skipped
   EXPECT_EQ(result.exit_code, 0) << result.output;
   EXPECT_EQ(result.output, "\nWorking...\n");  // no colours: not a terminal
   EXPECT_EQ(ReadFile(config.dir / "REPORT.TXT"), kEmptyReport);
@@ -105,12 +124,8 @@ TEST(EndToEndTest, CommandLineFileTarget) {
 TEST(EndToEndTest, JsonFileIsCreatedForItsOwnerOnly) {
   ConfigDir config;
   ASSERT_EQ(RunPlux(config.dir.path(), {"--json", "conf.json"}).exit_code, 0);
-  EXPECT_EQ(ModeOf(config.dir / "CONF.JSON"), 0600u);  // it carries passwords
-}
-
-std::string WithLfLineEnds(std::string text) {
-  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
-  return text;
+  // A Linux file name, taken as typed.
+  EXPECT_EQ(ModeOf(config.dir / "conf.json"), 0600u);  // it carries passwords
 }
 
 // What a complete run leaves behind besides the report: the configuration
@@ -156,18 +171,6 @@ TEST(EndToEndTest, CommandLines) {
        "plux: unknown option '--\u2190]0;OWNED\u2022\u2190[2J'\n" + try_help,
        {}},
       {{"-q\xc3\xa9"}, {}, "", 2, "", "plux: unknown option '-\u00e9'\n" + try_help, {}},
-      // The check: nothing created where every file is missing.
-      {{"--check"},
-       {},
-       "",
-       1,
-       "corvane.dat:0: error: file does not exist [missing-file]\n"
-       "MWORK\\MCONF.DAT:0: error: file does not exist [missing-file]\n"
-       "echos.dat:0: error: file does not exist [missing-file]\n"
-       "links.dat:0: error: file does not exist [missing-file]\n"
-       "forward.dat:0: error: file does not exist [missing-file]\n",
-       "5 errors, 0 warnings\n",
-       {}},
       {{"--check", "report.txt"}, {}, "", 2, "", "plux: --check takes no target\n" + try_help, {}},
       {{"--help=x"}, {}, "", 2, "", "plux: unknown option '--help=x'\n" + try_help, {}},
       // The command tail.
@@ -192,14 +195,23 @@ TEST(EndToEndTest, CommandLines) {
        "",
        "",
        CreatedConfiguration({{"REPORT.TXT", kEmptyReport}})},
-      {{"--", "-odd.txt", "--help"},
+      {{"--", "-odd.txt"},
        {},
        "",
        0,
        working,
        "",
-       CreatedConfiguration({{"-ODD.TXT --HELP", kEmptyReport}})},
-      {{"a", "b"}, {}, "", 0, working, "", CreatedConfiguration({{"A B", kEmptyReport}})},
+       CreatedConfiguration({{"-ODD.TXT", kEmptyReport}})},
+      {{"--", "-odd.txt", "--help"},
+       {},
+       "",
+       2,
+       "",
+       "plux: extra operand '--help'\n" + try_help,
+       {}},
+      // One operand at most: nothing read or created.
+      {{"a", "b"}, {}, "", 2, "", "plux: extra operand 'b'\n" + try_help, {}},
+      {{"--json", "a", "b"}, {}, "", 2, "", "plux: extra operand 'b'\n" + try_help, {}},
       // An existing file in another letter case is replaced under its own name.
       {{"report.txt"},
        {{"report.txt", "old"}},
@@ -210,35 +222,51 @@ TEST(EndToEndTest, CommandLines) {
        CreatedConfiguration({{"report.txt", kEmptyReport}})},
       // The null device: the configuration is still read, and created.
       {{"nul"}, {}, "", 0, working, "", CreatedConfiguration()},
-      // Standard output: the report alone there, the notice on standard error.
-      {{"-"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
-      {{"-q", "-"}, {}, "", 0, kEmptyReport, "", CreatedConfiguration()},
-      {{"/dev/stdout"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
-      {{"/DEV/FD/1"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
-      {{"con:"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
+      // Standard output: the report alone there, as text; the notice on
+      // standard error.
+      {{"-"}, {}, "", 0, kEmptyText, working, CreatedConfiguration()},
+      {{"-q", "-"}, {}, "", 0, kEmptyText, "", CreatedConfiguration()},
+      {{"/dev/stdout"}, {}, "", 0, kEmptyText, working, CreatedConfiguration()},
+      {{"/DEV/FD/1"}, {}, "", 0, kEmptyText, working, CreatedConfiguration()},
+      {{"con:"}, {}, "", 0, kEmptyText, working, CreatedConfiguration()},
+      {{"--cp437", "-"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
+      {{"--utf8", "report.txt"},
+       {},
+       "",
+       0,
+       working,
+       "",
+       CreatedConfiguration({{"REPORT.TXT", kEmptyText}})},
+      {{"--cp437", "report.txt"},
+       {},
+       "",
+       0,
+       working,
+       "",
+       CreatedConfiguration({{"REPORT.TXT", kEmptyReport}})},
       {{"/dev/stdout"},
        {{"LOG", "old\n"}},
        "LOG",
        0,
        "",
        working,
-       CreatedConfiguration({{"LOG", "old\n" + kEmptyReport}})},
+       CreatedConfiguration({{"LOG", "old\n" + kEmptyText}})},
       {{"-"},
        {{"LOG", "old\n"}},
        "LOG",
        0,
        "",
        working,
-       CreatedConfiguration({{"LOG", "old\n" + kEmptyReport}})},
-      {{"--", "-"}, {}, "", 0, kEmptyReport, working, CreatedConfiguration()},
-      {{"--utf8", "-"}, {}, "", 0, WithLfLineEnds(kEmptyReport), working, CreatedConfiguration()},
+       CreatedConfiguration({{"LOG", "old\n" + kEmptyText}})},
+      {{"--", "-"}, {}, "", 0, kEmptyText, working, CreatedConfiguration()},
+      {{"--utf8", "-"}, {}, "", 0, kEmptyText, working, CreatedConfiguration()},
       // A fatal error while the report goes to standard output: all of its
       // console text on standard error.
       {{"-"},
        {{"echos.dat/x", ""}},
        "",
        1,
-       kEmptyReport.substr(0, kEmptyReport.find("Echo Configuration") + 20),
+       kEmptyText.substr(0, kEmptyText.find("Echo Configuration") + 19),
        working + "\nPath/File access error in module PLXREP   at address ",
        {{"corvane.dat", ""}, {"MWORK/MCONF.DAT", ""}, {"echos.dat", "/"}, {"echos.dat/x", ""}}},
       // The JSON document: on standard output unless a file is named, the
@@ -251,7 +279,7 @@ TEST(EndToEndTest, CommandLines) {
        0,
        working,
        "",
-       CreatedConfiguration({{"OUT.JSON", kEmptyDocument}})},
+       CreatedConfiguration({{"out.json", kEmptyDocument}})},
       {{"--json", "/dev/stdout"},
        {{"LOG", "old\n"}},
        "LOG",
@@ -333,6 +361,7 @@ TEST(EndToEndTest, CommandLines) {
     expect_text(result.error, c.err);
     auto after = c.after;
     after["MWORK"] = "/";  // the configuration directory's own
+    after.emplace("corvane.dat", "");
     EXPECT_EQ(testing::Snapshot(config.dir.path()), after);
   }
 }
@@ -346,7 +375,7 @@ TEST(EndToEndTest, ReportOnStandardOutputWithStandardErrorOnATerminal) {
   options.environment = {{"TERM", "xterm"}, {"NO_COLOR", ""}};
   const auto result = RunPlux(config.dir.path(), {"-"}, options);
   EXPECT_EQ(result.exit_code, 0) << result.error;
-  EXPECT_EQ(result.output, kEmptyReport);
+  EXPECT_EQ(result.output, kEmptyText);
   EXPECT_EQ(result.error, "\x1b[32;40m\x1b[91;40m\r\nWorking...\r\n\x1b[0m");
 }
 
@@ -403,8 +432,11 @@ TEST(EndToEndTest, FailuresEndWithTheirMessageAndStatusOne) {
        "",
        "Device unavailable",
        "plux: X:OUT.TXT: drive X: is not mapped (PLUX_DRIVE_X is not set)"},
-      {{"/dev/full"}, "", "Disk full", ""},
-      {{"--json", "/dev/full"}, "", "Disk full", ""},
+      {{"/dev/full"}, "", "Disk full", "plux: /DEV/FULL (/dev/full): No space left on device"},
+      {{"--json", "/dev/full"},
+       "",
+       "Disk full",
+       "plux: /dev/full (/dev/full): No space left on device"},
   };
   for (const auto& c : cases) {
     ConfigDir config;
@@ -481,6 +513,7 @@ TEST(EndToEndTest, EachConfigurationFileFailsWithAnAddressAndANameOfItsOwn) {
   std::set<std::string> addresses;
   for (const auto& f : files) {
     ConfigDir config;
+    std::filesystem::remove(config.dir / f.disk);
     std::filesystem::create_directory(config.dir / f.disk);  // a directory in the file's place
     const auto result = RunPlux(config.dir.path(), {"report.txt"});
     EXPECT_EQ(result.exit_code, 1) << f.dos;
@@ -544,7 +577,7 @@ TEST(EndToEndTest, PrinterGetsTheReportThroughTheSpooler) {
         "cat > \"$LP_RECEIVED\"");
     const auto result = RunPlux(config.dir.path(), args, input, spooler.environment());
     EXPECT_EQ(result.exit_code, 0) << result.output;
-    EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyReport);
+    EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyPrinted);
     const std::string args_and_ignored = ReadFile(spooler.bin / "received.args");
     EXPECT_EQ(args_and_ignored.substr(0, args_and_ignored.find('\n')),
               "-s -o PrinterEncoding=CP437");
@@ -563,6 +596,8 @@ std::string SampleReportAsUtf8(const std::string& line_end) {
   std::string text;
   for (size_t i = 0; i < pc.size(); ++i) {
     if (pc.compare(i, 2, "\r\n") == 0) {
+      // No line of the text ends in a blank (NUL shows as one).
+      while (!text.empty() && text.back() == ' ') text.pop_back();
       text += line_end;
       ++i;
     } else {
@@ -663,7 +698,7 @@ TEST(EndToEndTest, PrinterWhateverTheParentLeftBehind) {
     const auto result = RunPlux(config.dir.path(), {"PRN:"}, options);
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_EQ(result.output, "\nWorking...\n");
-    EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyReport);
+    EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyPrinted);
     EXPECT_EQ(ReadFile(spooler.bin / "received.stderr"), "open\n");
   }
 }
@@ -685,7 +720,7 @@ TEST(EndToEndTest, StopSignalsAsTheParentLeftThem) {
     EXPECT_EQ(result.signal_number, 0);
     EXPECT_EQ(result.exit_code, 0) << result.output;
     if (result.exit_code != 0) continue;
-    EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyReport);
+    EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyPrinted);
     EXPECT_EQ(ReadFile(spooler.bin / "received.state").substr(0, 8), "State:\tS");
   }
 
@@ -714,7 +749,7 @@ TEST(EndToEndTest, PrinterFoundOnPathOrNotStarted) {
                         {{"PATH", (parent / "bin").string() + ":/nonexistent:"},
                          {"LP_RECEIVED", (parent / "received").string()}});
   EXPECT_EQ(result.exit_code, 0) << result.output;
-  EXPECT_EQ(ReadFile(parent / "received"), kEmptyReport);
+  EXPECT_EQ(ReadFile(parent / "received"), kEmptyPrinted);
 
   // An lp that is there but cannot be started: its interpreter is missing.
   ConfigDir config;
@@ -742,7 +777,7 @@ TEST(EndToEndTest, PrinterRunThatFailsEndsTheSpoolersInput) {
       << result.output;
   EXPECT_EQ(ReadFile(spooler.bin / "received.status"), "0\n");
   EXPECT_EQ(ReadFile(spooler.bin / "received"),
-            kEmptyReport.substr(0, kEmptyReport.find("Echo Configuration")));
+            kEmptyPrinted.substr(0, kEmptyPrinted.find("Echo Configuration")));
 }
 
 // A configuration whose report is far larger than a pipe holds.
@@ -791,10 +826,17 @@ TEST(EndToEndTest, TooManyOpenFiles) {
 TEST(EndToEndTest, ReaderOfThePipeGoesAway) {
   ConfigDir config;
   WriteLargeConfiguration(config.dir.path());
-  // Like plux /dev/stdout | head -1: no death by SIGPIPE, the fatal path instead.
-  const auto result = RunPlux(config.dir.path(), {"/dev/stdout"}, ReadingOnly(1));
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.signal_number, 0);
+  WriteFile(config.dir / "links.dat", "");  // every area's nodes a finding of the check
+  // Like plux - | head -1, in every mode that writes to standard output: no
+  // message, and the end a shell shows as status 141, as for cat.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"/dev/stdout"}, {"-q", "-"}, {"--json"}, {"--check"}, {"--check", "--json"}}) {
+    RunOptions options = ReadingOnly(1);
+    options.split_error_output = true;
+    const auto result = RunPlux(config.dir.path(), args, options);
+    EXPECT_EQ(result.signal_number, SIGPIPE) << args.back() << ": " << result.exit_code;
+    EXPECT_EQ(result.error.find("error"), std::string::npos) << args.back() << ": " << result.error;
+  }
 }
 
 TEST(EndToEndTest, SpoolerThatStopsReading) {

@@ -83,10 +83,10 @@ TEST(IoFaultTest, EveryFailingOperationEndsThroughTheFatalPath) {
   }
 }
 
-// The JSON document and the check under the same sweep. A run that ends
-// with status 0 wrote exactly what a run without faults writes; the
-// document of any other run is a prefix of the complete one, with the
-// message line on the console.
+// The JSON document and the check under the same sweep, quiet. A run that
+// ends with status 0 wrote exactly what a run without faults writes; the
+// document of any other run is a prefix of the complete one, and the
+// failure is one line on standard error.
 TEST(IoFaultTest, JsonAndCheckFailOnlyThroughTheFatalPath) {
   TestDir dir;
   CopySample(dir);
@@ -145,7 +145,9 @@ TEST(IoFaultTest, JsonAndCheckFailOnlyThroughTheFatalPath) {
         }
         EXPECT_TRUE(output == complete.substr(0, output.size())) << where;
         EXPECT_EQ(run.status, 1) << where;
-        EXPECT_TRUE(messages.count(MessageOf(run.console))) << where;
+        // Quiet: the failure is one line, which names the file.
+        EXPECT_TRUE(run.console.starts_with("plux: ")) << where;
+        EXPECT_EQ(run.console.find('\n'), run.console.size() - 1) << where;
       }
       EXPECT_GT(fail_at, 10) << mode.name << ": too few operations counted";
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "config/layout.h"
 #include "support/config_builder.h"
@@ -80,8 +81,7 @@ TEST(RefusalsTest, TheReportIsNeverWrittenOverAConfigurationFile) {
         {"hard link", {"hard.txt"}, "", ""},
         {"typed at the prompt", {}, std::string("F") + f.dos + "\n", ""},
         {"typed at the prompt in other letters", {}, std::string("F") + f.other + "\n", ""},
-        {"standard output appended to it", {"-"}, "", f.file},
-        {"as the JSON document's file", {"--json", f.other}, "", ""},
+        {"as the JSON document's file (a Linux name)", {"--json", f.file}, "", ""},
         {"as the JSON document's file, by a hard link", {"--json", "hard.txt"}, "", ""},
     };
     for (const auto& run : runs) {
@@ -96,6 +96,37 @@ TEST(RefusalsTest, TheReportIsNeverWrittenOverAConfigurationFile) {
       EXPECT_NE(result.output.find("is the configuration file"), std::string::npos)
           << context << result.output;
       config.ExpectUnchanged(context);
+    }
+    // Standard output or standard error appended to it: nothing is written
+    // to either stream before the run ends, the message on the other one.
+    for (const auto& [args, out, err, message] :
+         std::vector<std::tuple<std::vector<std::string>, std::string, std::string, std::string>>{
+             {{"-"}, f.file, "", "standard output is"},
+             {{"report.txt"}, f.file, "", "standard output is"},
+             {{"--check"}, f.file, "", "standard output is"},
+             {{"--json"}, f.file, "", "standard output is"},
+             {{"--check"}, "", f.file, "standard error is"},
+             {{"report.txt"}, "", f.file, "standard error is"},
+             {{"--check"}, f.file, f.file, ""},
+         }) {
+      const std::string context =
+          std::string(f.file) + ", " + args[0] + " >> " + out + " 2>> " + err;
+      testing::RunOptions options;
+      options.append_output_to = out;
+      options.append_error_to = err;
+      options.split_error_output = err.empty();
+      const auto result = RunPlux(config.dir.path(), args, options);
+      EXPECT_EQ(result.exit_code, 1) << context << result.output << result.error;
+      const std::string said = out.empty() ? result.output : result.error;
+      if (message.empty()) {
+        EXPECT_EQ(result.output + result.error, "") << context;
+      } else {
+        EXPECT_EQ(said, "plux: " + message + " the configuration file " + f.dos +
+                            "; nothing is written to it\n")
+            << context;
+      }
+      config.ExpectUnchanged(context);
+      EXPECT_FALSE(std::filesystem::exists(config.dir / "REPORT.TXT")) << context;
     }
   }
 }

@@ -128,6 +128,33 @@ bool ExhaustMemory() {
   return probe == nullptr;
 }
 
+// The check out of memory: status 2 ("the check could not be done") and the
+// message on standard error alone, the findings so far a prefix of all.
+TEST(ResourcesTest, NoMemoryInTheCheckIsStatusTwoOnStandardError) {
+  TestDir dir;
+  std::filesystem::copy(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample", dir.path(),
+                        std::filesystem::copy_options::recursive);
+  const std::string complete =
+      ReadFile(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample-check.txt");
+  Options options;
+  options.check = true;
+  for (int fail_at = 1;; ++fail_at) {
+    ASSERT_LT(fail_at, 1000) << "the run never completes";
+    ExhaustedIo io(fail_at);
+    const testing::InProcessResult run = testing::RunInProcess(dir.path(), io, options);
+    if (!io.fired()) {
+      EXPECT_EQ(run.status, 1);  // the sample has errors
+      EXPECT_EQ(run.standard_output, complete);
+      EXPECT_GT(fail_at, 10) << "too few operations counted";
+      break;
+    }
+    EXPECT_EQ(run.status, 2) << fail_at;
+    EXPECT_EQ(run.console.find("Out of string space in module PLXREP"), 0u)
+        << fail_at << ": " << run.console;
+    EXPECT_EQ(run.standard_output, complete.substr(0, run.standard_output.size())) << fail_at;
+  }
+}
+
 TEST(ResourcesTest, NoMemoryAtAllStillGivesTheMessage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's allocator ends the process when memory runs out";
@@ -250,10 +277,11 @@ TEST(ResourcesTest, AConsoleFailingAtTheLastColourResetEndsTheRunAsUsual) {
   ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{true, true, 25}, false);
   testing::TypedKeys keys;
   Console console(terminal, console_output, keys, ScreenStyle{true, true, 25});
+  Options options;
+  options.command_tail = "Scrn:";
   int status = -1;
   EXPECT_NO_THROW(
-      status = RunPlux(Options{.command_tail = "Scrn:", .unknown_option = "", .printer_raw = false},
-                       console, console_output, DosFileSystem(dir.path().string(), {})));
+      status = RunPlux(options, console, console_output, DosFileSystem(dir.path().string(), {})));
   EXPECT_EQ(status, 0);
   EXPECT_NE(console_bytes.bytes().find("Uplink Configuration\n"), std::string::npos);
 }

@@ -36,9 +36,11 @@ TEST(SampleTest, ReportMatchesTheExpectedReportAndChangesNothing) {
   TestDir dir;
   std::filesystem::copy(kSample, dir.path(), std::filesystem::copy_options::recursive);
   const auto before = testing::Snapshot(dir.path());
-  const auto result = testing::RunPlux(dir.path(), {"/dev/stdout"});
+  const auto result = testing::RunPlux(dir.path(), {"report.txt"});
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.output, "\nWorking...\n" + ReadFile(kExpectedReport));
+  EXPECT_EQ(result.output, "\nWorking...\n");
+  EXPECT_EQ(ReadFile(dir / "REPORT.TXT"), ReadFile(kExpectedReport));
+  std::filesystem::remove(dir / "REPORT.TXT");
   EXPECT_EQ(testing::Snapshot(dir.path()), before);
 }
 

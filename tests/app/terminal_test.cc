@@ -167,6 +167,20 @@ TEST(TerminalTest, FatalErrorWaitsForAKeyAtTheTerminal) {
   ExpectTerminalRestored(run);
 }
 
+TEST(TerminalTest, QuietRunNeverWaitsForAKey) {
+  // A loop over directories in a script at the terminal: each bad one says
+  // why in one line and goes on at once.
+  TestDir dir;  // no MWORK below the empty Node 1 path
+  testing::WriteFile(dir / "corvane.dat", "");
+  PtyRun run(dir.path(), {"-q", "report.txt"});
+  const int status = run.WaitForExit(std::chrono::seconds(5));
+  EXPECT_EQ(ExitCode(status), 1);
+  const std::string canonical = std::filesystem::canonical(dir.path()).string();
+  EXPECT_EQ(run.output(), "plux: MWORK\\MCONF.DAT (" + canonical +
+                              "/MWORK/MCONF.DAT): No such file or directory\r\n");
+  ExpectTerminalRestored(run, /*coloured=*/false);
+}
+
 TEST(TerminalTest, FatalErrorWaitsForAKeyWhereTheMessageIsSeen) {
   // The streams split between the terminal and files: the key is asked for
   // when the console, wherever it went, is the terminal, on which TERM

@@ -202,7 +202,8 @@ const std::vector<Case>& Cases() {
          f.as_directory.insert("links.dat");
          f.echos.Address(Echo(1, echo_record::NodeSlot(0)), "9:9/9.0");
        },
-       {"links.dat:0: error: cannot be read: Path/File access error [unreadable-file]"}},
+       // In the words of the line naming a file the report cannot read.
+       {"links.dat:0: error: cannot be read: not a regular file [unreadable-file]"}},
       {"partial-record",
        [](Fixture& f) {
          f.echos.Resize(2 * echo_record::kSize + 100);
@@ -387,15 +388,17 @@ const std::vector<Case>& Cases() {
        {"corvane.dat:1: warning: AKA 3 (2:250/124.0) is given before as AKA 1 [duplicate-aka]",
         "corvane.dat:1: warning: AKA 25 (2:250/124.0) is given before as AKA 1 "
         "[duplicate-aka]"}},
-      {"duplicate-node",  // reported once per repetition, and only as that
+      {"duplicate-node",  // once for a node however often it is listed, and only as that
        [](Fixture& f) {
-         f.echos.Word(Echo(1, echo_record::kNodeCount), 4);
-         f.echos.Address(Echo(1, echo_record::NodeSlot(2)), "2:250/1.0");
-         f.echos.Address(Echo(1, echo_record::NodeSlot(3)), "2:250/1.0");
+         f.echos.Word(Echo(1, echo_record::kNodeCount), 6);
+         for (size_t slot : {2, 3, 5}) {
+           f.echos.Address(Echo(1, echo_record::NodeSlot(slot)), "2:250/1.0");
+         }
+         f.echos.Address(Echo(1, echo_record::NodeSlot(4)), "2:250/2.0");
        },
        {"echos.dat:1: warning: area AREA.ONE: node 2:250/1.0 is listed more than once "
         "[duplicate-node]",
-        "echos.dat:1: warning: area AREA.ONE: node 2:250/1.0 is listed more than once "
+        "echos.dat:1: warning: area AREA.ONE: node 2:250/2.0 is listed more than once "
         "[duplicate-node]"}},
       {"group-not-granted",
        [](Fixture& f) {

@@ -152,9 +152,13 @@ TEST(JsonExportTest, PathsAsStoredAndAsMapped) {
       .Text(kNetMailDirectory, "D:\\MAIL\\")   // a drive without a root
       .Text(kInEchoDirectory, "C:\\..\\IN\\")  // ".." stays at the drive's root
       .Text(kOutEchoDirectory, "OUT|BOUND")    // breaks the naming rules
+      .Text(kBadEchoDirectory, "E:\\")         // a drive whose directory has a UTF-8 name
+      .Text(kLogFileName, ".\\")               // this directory, as it is
       .WriteTo(dir / "corvane.dat");
+  std::filesystem::create_directories(dir / "d\xc3\xb6s");
   DosFileSystem::DriveRoots drives;
   drives['C' - 'A'] = (dir / "c").string();
+  drives['E' - 'A'] = (dir / "d\xc3\xb6s").string();
   auto sink = std::make_unique<StringSink>();
   const StringSink& bytes = *sink;
   OutputFile output(std::move(sink));
@@ -171,6 +175,12 @@ TEST(JsonExportTest, PathsAsStoredAndAsMapped) {
             std::string::npos);
   EXPECT_NE(document.find("\"linux\": \"" + c + "/IN/\""), std::string::npos);
   EXPECT_NE(document.find("\"dos\": \"OUT|BOUND\",\n      \"linux\": null"), std::string::npos);
+  // Linux names are UTF-8 already: not decoded again as the PC's bytes.
+  EXPECT_NE(document.find("\"linux\": \"" + dir.path().string() + "/d\xc3\xb6s/\""),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("\"dos\": \".\\\\\",\n      \"linux\": \"" + dir.path().string() + "/\""),
+            std::string::npos);
 }
 
 }  // namespace

@@ -126,7 +126,9 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
   if (pid == 0) {
     DefaultSignals();
     dup2(to_child[0], STDIN_FILENO);
-    if (options.append_output_to.empty()) {
+    if (options.close_output) {
+      close(STDOUT_FILENO);
+    } else if (options.append_output_to.empty()) {
       dup2(from_child[1], STDOUT_FILENO);
     } else {
       const int out =
@@ -137,6 +139,12 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
     }
     if (options.close_error_output) {
       close(STDERR_FILENO);
+    } else if (!options.append_error_to.empty()) {
+      const int err =
+          open((dir / options.append_error_to).c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+      if (err < 0) _exit(124);
+      dup2(err, STDERR_FILENO);
+      close(err);
     } else {
       dup2(split_error_output ? errors_from_child[1] : from_child[1], STDERR_FILENO);
     }

@@ -34,13 +34,16 @@ struct RunOptions {
   uid_t user = 0;                   // when not 0 and running as root, run as this user
   bool split_error_output = false;  // standard error on a pipe of its own
   bool close_error_output = false;  // standard error closed
+  bool close_output = false;        // standard output closed
   bool error_on_terminal = false;   // standard error a terminal of its own, read into `error`
   // Signals plux is started with ignored, or blocked, as a parent may leave them.
   std::vector<int> ignored_signals;
   std::vector<int> blocked_signals;
-  // When not empty, standard output is this file in the run's directory,
-  // opened for appending (created if missing) instead of a pipe.
+  // When not empty, standard output (or standard error) is this file in the
+  // run's directory, opened for appending (created if missing) instead of a
+  // pipe.
   std::string append_output_to;
+  std::string append_error_to;
 };
 
 RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::string>& args,

@@ -23,10 +23,15 @@ class TestDir {
   std::filesystem::path path_;
 };
 
-// A fresh directory holding an empty configuration: nothing but the MWORK
-// directory that the conference name file lives in.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// A fresh directory holding an empty configuration: an empty corvane.dat and
+// the MWORK directory that the conference name file lives in.
 struct ConfigDir {
-  ConfigDir() { std::filesystem::create_directory(dir / "MWORK"); }
+  ConfigDir() {
+    std::filesystem::create_directory(dir / "MWORK");
+    WriteFile(dir / "corvane.dat", "");
+  }
   TestDir dir;
 };
 
@@ -36,6 +41,5 @@ std::string ReadFile(const std::filesystem::path& path);
 // directory as "/". Two snapshots are equal when nothing was created,
 // removed or changed in between.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir);
-void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace plux::testing
