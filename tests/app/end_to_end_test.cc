@@ -721,7 +721,9 @@ TEST(EndToEndTest, StopSignalsAsTheParentLeftThem) {
     EXPECT_EQ(result.exit_code, 0) << result.output;
     if (result.exit_code != 0) continue;
     EXPECT_EQ(ReadFile(spooler.bin / "received"), kEmptyPrinted);
-    EXPECT_EQ(ReadFile(spooler.bin / "received.state").substr(0, 8), "State:\tS");
+    // Waiting, or still busy under load, but not stopped.
+    const std::string state = ReadFile(spooler.bin / "received.state");
+    EXPECT_TRUE(state.starts_with("State:\t") && !state.starts_with("State:\tT")) << state;
   }
 
   // A blocked stop signal is unblocked: it ends the wait for the spooler at
