@@ -131,6 +131,22 @@ TEST(RefusalsTest, TheReportIsNeverWrittenOverAConfigurationFile) {
   }
 }
 
+TEST(RefusalsTest, ARefusedTargetThisRunCreatedIsRemovedAgain) {
+  // Where corvane.dat is missing, the report file CORVANE.DAT that the run
+  // makes is what the walk then finds for corvane.dat: refused, and gone.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"corvane.dat"}, {"--json", "corvane.dat"}}) {
+    TestDir dir;
+    std::filesystem::create_directory(dir / "MWORK");
+    const auto result = RunPlux(dir.path(), args);
+    EXPECT_EQ(result.exit_code, 1) << args.back();
+    EXPECT_NE(result.output.find("is the configuration file corvane.dat"), std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "CORVANE.DAT")) << args.back();
+    EXPECT_FALSE(std::filesystem::exists(dir / "corvane.dat")) << args.back();
+  }
+}
+
 TEST(RefusalsTest, AnOrdinaryReportFileNextToTheConfigurationIsReplaced) {
   FilledConfig config;
   WriteFile(config.dir / "REPORT.TXT", std::string(100000, '#'));

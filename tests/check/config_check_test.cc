@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "config/link.h"
 #include "config/system_record.h"
 #include "config/uplink.h"
+#include "platform/posix_io.h"
 #include "support/config_builder.h"
 #include "support/test_dir.h"
 
@@ -137,12 +139,12 @@ struct Fixture {
 
 // The finding lines of the fixture's check, in the order they came; the
 // directory must be the same afterwards, entry for entry and byte for byte.
-std::vector<std::string> CheckLines(const Fixture& fixture) {
+std::vector<std::string> CheckLines(const Fixture& fixture, Io& io = SystemIo()) {
   TestDir dir;
   fixture.WriteTo(dir.path());
   DosFileSystem::DriveRoots drives;
   if (fixture.drive_c) drives['C' - 'A'] = (dir / "c").string();
-  const DosFileSystem files(dir.path().string(), drives);
+  const DosFileSystem files(dir.path().string(), drives, io);
   const auto before = Snapshot(dir.path());
   std::vector<std::string> lines;
   CheckConfiguration(files, [&](const Finding& finding) {
@@ -438,6 +440,59 @@ TEST(ConfigCheckTest, EachCheckFindsWhatItLooksFor) {
     c.change(fixture);
     EXPECT_EQ(CheckLines(fixture), c.lines) << c.check;
   }
+}
+
+// Reads of one file fail from a byte position on, as from a bad sector.
+class FailingFromIo : public Io {
+ public:
+  FailingFromIo(std::string file_name, off_t from)
+      : file_name_(std::move(file_name)), from_(from) {}
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    const int fd = SystemIo().Open(path, flags, mode);
+    if (fd >= 0 && path.ends_with("/" + file_name_)) failing_fd_ = fd;
+    return fd;
+  }
+  ssize_t Read(int fd, void* buffer, size_t size) override {
+    return SystemIo().Read(fd, buffer, size);
+  }
+  ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
+    if (fd == failing_fd_ && offset + static_cast<off_t>(size) > from_) return -EIO;
+    return SystemIo().Pread(fd, buffer, size, offset);
+  }
+  ssize_t Write(int fd, const void* buffer, size_t size) override {
+    return SystemIo().Write(fd, buffer, size);
+  }
+  int Close(int fd) override {
+    if (fd == failing_fd_) failing_fd_ = -1;
+    return SystemIo().Close(fd);
+  }
+
+ private:
+  std::string file_name_;
+  off_t from_;
+  int failing_fd_ = -1;
+};
+
+TEST(ConfigCheckTest, AFileThatFailsPartWayIsAFindingAndTheCheckGoesOn) {
+  // links.dat reads as far as its first 64 KiB, 1024 records; forward.dat,
+  // later, cannot be read at all; an earlier file has a finding of its own.
+  Fixture fixture;
+  for (int i = 0; i < 1100; ++i) {
+    fixture.AddLink(("3:1/" + std::to_string(i + 1) + ".0").c_str(), 0x3);
+  }
+  fixture.echos.Address(Echo(1, echo_record::NodeSlot(0)), "9:9/9.0");  // no such link
+  fixture.as_directory.insert("forward.dat");
+  fixture.system.Address(system_record::kMainAddress, "0:0/0.0");
+  FailingFromIo io("links.dat", 64 * 1024);
+  EXPECT_EQ(CheckLines(fixture, io),
+            (std::vector<std::string>{
+                "corvane.dat:1: warning: main address is unset (0:0/0.0) [unset-main-address]",
+                // Every check reads links.dat as the index of links read it;
+                // the areas' nodes are not judged against an index with a gap.
+                "links.dat:1025: error: cannot be read from this record on: Input/output error "
+                "[unreadable-file]",
+                "forward.dat:0: error: cannot be read: not a regular file [unreadable-file]",
+            }));
 }
 
 TEST(ConfigCheckTest, EveryCheckHasACase) {

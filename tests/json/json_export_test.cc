@@ -50,6 +50,8 @@ TEST(JsonExportTest, TextBytesAndTheirJsonForms) {
       {"a\xe1z", "\"a\xc3\x9fz\""},       // sharp s, U+00DF
       {"a\xffz", "\"a\xc2\xa0z\""},       // no-break space, U+00A0
       {"\t\n\r\b\f", R"("\t\n\r\b\f")"},  // the short escapes
+      // A field full to its end: all 81 bytes, none cut for the report's width.
+      {std::string(80, 'x') + "y", "\"" + std::string(80, 'x') + "y\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
