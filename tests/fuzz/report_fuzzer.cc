@@ -29,6 +29,7 @@
 #include "console/report_target.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/json_check.h"
+#include "json/finding_json.h"
 #include "json/json_export.h"
 #include "platform/dos_names.h"
 #include "platform/fatal_error.h"
@@ -173,6 +174,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     report->Close();
   });
 
+  // The report as Linux text, as standard output gets it: no control byte
+  // but the line ends, and no line that ends in a blank.
+  {
+    auto sink = std::make_unique<StringSink>();
+    const StringSink& text = *sink;
+    auto report = ReportTarget::ForOutput(std::make_unique<OutputFile>(std::move(sink)),
+                                          StreamStyle{StreamStyle::Text::kUtf8, false});
+    IgnoringFatalErrors([&] {
+      RunReport(*report, dos_files);
+      report->Close();
+    });
+    report->CloseQuietly();
+    const std::string& bytes = text.bytes();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+      if ((byte < 32 && byte != '\n') || byte == 127) abort();
+      if (byte == '\n' && i > 0 && bytes[i - 1] == ' ') abort();
+    }
+  }
+
   // The JSON document, into memory: whatever the bytes, a complete run makes
   // one strict JSON text and one line end; an incomplete one ends in a fatal
   // error, as the report's does.
@@ -182,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OutputFile output(std::move(sink));
     bool complete = false;
     IgnoringFatalErrors([&] {
-      ExportJson(output, dos_files);
+      ExportJson(output, dos_files, /*redact=*/size % 2 == 1);
       output.Close();
       complete = true;
     });
@@ -240,6 +261,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 1;  // the conference name file, named by the Node 1 path
   };
   std::pair<int, uint64_t> last{0, 0};
+  // The same findings as the check's own JSON document: strict JSON too.
+  StringSink check_bytes;
+  BufferedWriter check_out(check_bytes);
+  CheckDocument check_document(check_out);
+  FindingCounts counts;
+  bool checked = false;
   IgnoringFatalErrors([&] {
     CheckConfiguration(dos_files, [&](const Finding& finding) {
       const std::pair<int, uint64_t> place{file_rank(finding.file), finding.record};
@@ -251,7 +278,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const unsigned char byte = static_cast<unsigned char>(line[i]);
         if (byte < 32 || byte == 127) abort();
       }
+      counts.Add(finding);
+      check_document.Add(finding);
     });
+    checked = true;
   });
+  if (checked) {
+    check_document.End(counts, 0);
+    check_out.Flush();
+    if (!fuzz::JsonCheck::WellFormed(check_bytes.bytes())) abort();
+  }
   return 0;
 }
