@@ -21,15 +21,10 @@ inline std::string_view Redacted(std::string_view password) {
 
 // Hands every value of the walk on to `inner`, the passwords of the links
 // and the uplinks redacted.
-class PasswordRedactor final : public ConfigVisitor {
+class PasswordRedactor final : public ForwardingVisitor {
  public:
-  explicit PasswordRedactor(ConfigVisitor& inner) : inner_(inner) {}
+  using ForwardingVisitor::ForwardingVisitor;
 
-  void BeginFile(ConfigFileId file) override { inner_.BeginFile(file); }
-  void EndFile(ConfigFileId file) override { inner_.EndFile(file); }
-  void OnSystem(const SystemRecord& system) override { inner_.OnSystem(system); }
-  void OnConferences(const ConferenceNames& names) override { inner_.OnConferences(names); }
-  void OnArea(const EchoArea& area) override { inner_.OnArea(area); }
   void OnLink(const Link& link) override {
     Link redacted = link;
     redacted.areafix_password = Redacted(link.areafix_password);
@@ -41,10 +36,6 @@ class PasswordRedactor final : public ConfigVisitor {
     redacted.areafix_password = Redacted(uplink.areafix_password);
     inner_.OnUplink(redacted);
   }
-  void OnProblem(const FileProblem& problem) override { inner_.OnProblem(problem); }
-
- private:
-  ConfigVisitor& inner_;
 };
 
 }  // namespace plux

@@ -90,6 +90,24 @@ void WalkConfiguration(const DosFileSystem& files, const WalkPolicy& policy,
 void WalkFile(ConfigFileId file, const DosFileSystem& files, const WalkPolicy& policy,
               ConfigVisitor& visitor);
 
+// Hands every value on to another visitor; a visitor that changes some of
+// them on the way overrides those.
+class ForwardingVisitor : public ConfigVisitor {
+ public:
+  explicit ForwardingVisitor(ConfigVisitor& inner) : inner_(inner) {}
+  void BeginFile(ConfigFileId file) override { inner_.BeginFile(file); }
+  void EndFile(ConfigFileId file) override { inner_.EndFile(file); }
+  void OnSystem(const SystemRecord& system) override { inner_.OnSystem(system); }
+  void OnConferences(const ConferenceNames& names) override { inner_.OnConferences(names); }
+  void OnArea(const EchoArea& area) override { inner_.OnArea(area); }
+  void OnLink(const Link& link) override { inner_.OnLink(link); }
+  void OnUplink(const Uplink& uplink) override { inner_.OnUplink(uplink); }
+  void OnProblem(const FileProblem& problem) override { inner_.OnProblem(problem); }
+
+ protected:
+  ConfigVisitor& inner_;
+};
+
 // Two visitors in one walk, each called in turn.
 class VisitorPair final : public ConfigVisitor {
  public:
