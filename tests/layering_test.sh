@@ -9,7 +9,7 @@ rank() {
   case "$1" in
     platform) echo 0 ;;
     config | console) echo 1 ;;
-    report | check | json) echo 2 ;;
+    report | check | json | export) echo 2 ;;
     app) echo 3 ;;
     *) echo unknown ;;
   esac
@@ -21,7 +21,7 @@ for file in */*.h */*.cc; do
   for included in $(sed -n 's|^#include "\([a-z_]*\)/.*"|\1|p' "$file"); do
     [ "$included" = "$layer" ] && continue
     other=$(rank "$included")
-    # The export may show what the check found; otherwise renderers stand
+    # The JSON document may show what the check found; otherwise renderers stand
     # side by side and do not include one another.
     if [ "$layer" = json ] && [ "$included" = check ]; then continue; fi
     if [ "$other" = unknown ] || [ "$own" = unknown ] || [ "$other" -ge "$own" ]; then

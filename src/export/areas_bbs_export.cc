@@ -1,0 +1,104 @@
+#include "export/areas_bbs_export.h"
+
+#include <string_view>
+
+#include "config/file_names.h"
+#include "config/read_field.h"
+#include "export/export_text.h"
+#include "platform/ascii.h"
+
+namespace plux {
+
+void AreasBbsExport::IndexLink(const Link& link) {
+  if (IsWritableAddress(link.address)) links_.Insert(AddressKey(link.address), link.record);
+}
+
+void AreasBbsExport::OnSystem(const SystemRecord& system) {
+  out_.Header("An AREAS.BBS", source_);
+  std::string_view origin = system.Text(system_record::kOriginLine);
+  const std::string_view sysop = system.Text(system_record::kSysopName);
+  note_ = "origin line \"";
+  AppendShown(origin, note_);
+  if (HasControl(origin)) {
+    out_.Note(kSystemFileName, 1, note_ + "\" has a control character; the first line has none");
+    origin = {};
+  } else if (const size_t mark = origin.find('!'); mark != std::string_view::npos) {
+    out_.Note(kSystemFileName, 1,
+              note_ +
+                  "\" has a \"!\", which ends the origin here; the first line has the "
+                  "text before it");
+    origin = origin.substr(0, mark);
+  }
+  while (origin.ends_with(' ')) origin.remove_suffix(1);
+  std::string_view shown_sysop = sysop;
+  if (HasControl(sysop)) {
+    note_ = "sysop name \"";
+    AppendShown(sysop, note_);
+    out_.Note(kSystemFileName, 1, note_ + "\" has a control character; the first line has none");
+    shown_sysop = {};
+  }
+  line_.clear();
+  AppendShown(origin, line_);
+  line_ += " ! ";
+  AppendShown(shown_sysop, line_);
+  out_.Line(line_);
+}
+
+void AreasBbsExport::OnArea(const EchoArea& area) {
+  const std::string_view tag = ApplyNulRule(area.name);
+  const uint64_t record = area.record;
+  if (tag.empty()) {
+    out_.Note(kEchoAreaFileName, record, "area has an empty name; left out");
+    return;
+  }
+  note_ = "area ";
+  AppendShown(tag, note_);
+  const size_t subject = note_.size();
+  const auto note = [&](std::string_view text) {
+    note_.resize(subject);
+    note_ += text;
+    out_.Note(kEchoAreaFileName, record, note_);
+  };
+  if (!IsPrintableAscii(tag) || tag.find(' ') != std::string_view::npos) {
+    note(
+        ": its name has a blank or a character outside printable ASCII, which an echomail "
+        "tag cannot carry; left out");
+    return;
+  }
+  const auto [earlier, added] = tags_.try_emplace(AsciiUpper(tag), record);
+  if (!added) {
+    std::string text = ": same name as record ";
+    AppendNumber(static_cast<int64_t>(earlier->second), text);
+    note(text + " (letter case ignored); left out");
+    return;
+  }
+  line_ = "#";
+  line_ += tag;
+  line_ += ' ';
+  line_ += tag;
+  std::string text;
+  for (const NodeAddress& node : area.nodes()) {
+    if (node == NodeAddress{}) continue;  // an empty slot
+    const uint64_t key = AddressKey(node);
+    text = ": node ";
+    AppendAddress(node, text);
+    if (area_nodes_.SeenBefore(key, record)) {
+      note(text + " is listed more than once; written once");
+    } else if (!IsWritableAddress(node)) {
+      note(text + " is no FidoNet address (zone from 1, no negative word); left out");
+    } else if (links_.Find(key) == nullptr) {
+      note(text + " has no record in links.dat; left out");
+    } else {
+      line_ += ' ';
+      AppendAddress(node, line_);
+    }
+  }
+  if (const std::string_view origin = ApplyNulRule(area.origin_line); !origin.empty()) {
+    text = ": origin line \"";
+    AppendShown(origin, text);
+    note(text + "\" has no place in AREAS.BBS");
+  }
+  out_.Line(line_);
+}
+
+}  // namespace plux

@@ -1,0 +1,85 @@
+// The CrashMail II export: a complete crashmail.prefs. The system's sysop,
+// log file, inbound and outbound, the packers its links use, its addresses
+// (AKA and DOMAIN), the netmail and bad-mail areas, a NODE block for every
+// link, an AREA for every echo area with the nodes that have a NODE, and an
+// AREALIST for every uplink that has one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "config/codes.h"
+#include "config/conference_names.h"
+#include "config/echo_area.h"
+#include "config/link.h"
+#include "config/system_record.h"
+#include "config/uplink.h"
+#include "export/address_index.h"
+#include "export/export_writer.h"
+#include "platform/dos_names.h"
+
+namespace plux {
+
+// CrashMail reads its configuration in order and refuses a name it has not
+// read yet: a NODE's packer, an AREA's AKA, an EXPORT's or AREALIST's node.
+// So the export is written from two passes and a walk: IndexLink for each
+// link and IndexUplink for each uplink first; then OnSystem, OnNode for each
+// link (a walk of links.dat before the echo areas), OnConferences, OnArea for
+// each echo area and OnUplink for each uplink.
+class CrashMailExport {
+ public:
+  // Paths are mapped through `files` and made absolute against the source's
+  // directory.
+  CrashMailExport(BufferedWriter& out, const DosFileSystem& files, const ExportSource& source)
+      : out_(out, ";"), files_(files), source_(source) {}
+
+  void IndexLink(const Link& link);
+  void IndexUplink(const Uplink& uplink);
+
+  void OnSystem(const SystemRecord& system);
+  void OnNode(const Link& link);
+  // The names must stay valid until the last area.
+  void OnConferences(const ConferenceNames& names) { names_ = &names; }
+  void OnArea(const EchoArea& area);
+  void OnUplink(const Uplink& uplink);
+
+ private:
+  struct KnownLink {
+    uint64_t record = 0;  // the first links.dat record with the address
+    NodeAddress origin;
+  };
+  struct KnownUplink {
+    uint64_t record = 0;  // the first forward.dat record with the address
+    std::array<char, uplink_record::kAreafixPassword.length> password{};
+    size_t password_length = 0;
+  };
+
+  void Paths(const SystemRecord& system);
+  void Packers(const SystemRecord& system);
+  void Addresses(const SystemRecord& system);
+  void SpecialAreas(const SystemRecord& system);
+  void Password(std::string_view password, std::string& out) const;
+  // Claims `tag` for record `record` of echos.dat (0: the Path section);
+  // false when an area had it before, then noted.
+  bool ClaimTag(std::string_view tag, uint64_t record);
+
+  ExportWriter out_;
+  const DosFileSystem& files_;
+  ExportSource source_;
+  AddressIndex<KnownLink> links_;
+  AddressIndex<KnownUplink> uplinks_;
+  uint32_t packers_used_ = 0;  // bit k: a link uses archive type k
+  std::vector<NodeAddress> own_;
+  std::vector<int> domain_zones_;  // zones outside FidoNet's given a domain
+  const ConferenceNames* names_ = nullptr;
+  std::unordered_map<std::string, uint64_t> tags_;  // upper-cased tag: its record
+  AreaNodes area_nodes_;
+  std::string line_;
+  std::string note_;
+  std::string block_;
+};
+
+}  // namespace plux

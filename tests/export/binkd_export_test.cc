@@ -1,0 +1,147 @@
+#include "export/binkd_export.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/link.h"
+#include "config/system_record.h"
+#include "config/uplink.h"
+#include "support/config_builder.h"
+#include "support/export_capture.h"
+
+namespace plux {
+namespace {
+
+using namespace std::string_literals;
+using testing::ConfigBytes;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using testing::ExportCapture;
+using ::testing::HasSubstr;
+
+const ExportSource kSource{"plux 1.0.0", "/srv/fido"};
+
+SystemRecord System(const ConfigBytes& bytes) { return SystemRecord(bytes.bytes(), bytes.size()); }
+
+ConfigBytes SystemBytes() {
+  using namespace system_record;
+  ConfigBytes bytes(kBytesRead);
+  bytes.Text(kSysopName, "Ann J\x94rgensen").Address(kMainAddress, "2:250/123.0");
+  return bytes;
+}
+
+ConfigBytes LinkBytes(const std::string& address, const std::string& pkt) {
+  ConfigBytes bytes(link_record::kSize);
+  bytes.Address(link_record::kNodeAddress, address).Text(link_record::kPktPassword, pkt);
+  return bytes;
+}
+
+ConfigBytes UplinkBytes(const std::string& address) {
+  ConfigBytes bytes(uplink_record::kSize);
+  bytes.Address(uplink_record::kUplinkAddress, address);
+  return bytes;
+}
+
+// The fragment of a system record, the links and the uplinks, in walk order.
+struct Fragment {
+  ExportCapture capture;
+  BinkdExport binkd{capture.writer(), kSource};
+
+  Fragment(const ConfigBytes& system, const std::vector<ConfigBytes>& links,
+           const std::vector<ConfigBytes>& uplinks) {
+    binkd.OnSystem(System(system));
+    for (size_t i = 0; i < links.size(); ++i) binkd.OnLink(DecodeLink(i + 1, links[i].bytes()));
+    for (size_t i = 0; i < uplinks.size(); ++i) {
+      binkd.OnUplink(DecodeUplink(i + 1, uplinks[i].bytes()));
+    }
+  }
+};
+
+TEST(BinkdExportTest, AddressesSysopAndANodeLineForEachLinkAndUplink) {
+  using namespace system_record;
+  ConfigBytes system = SystemBytes();
+  system.Address(Aka(0), "2:250/124.0").Address(Aka(3), "21:1/100.0");
+  Fragment fragment(system, {LinkBytes("2:250/0.0", "HUBPKT"), LinkBytes("2:250/200.0", "")},
+                    {UplinkBytes("2:250/0.0"), UplinkBytes("21:1/100.0")});
+  EXPECT_THAT(
+      fragment.capture.Settings('#'),
+      ElementsAre("address 2:250/123.0 2:250/124.0 21:1/100.0", "sysop \"Ann J\xc3\xb6rgensen\"",
+                  "node 2:250/0.0 - \"HUBPKT\"", "node 2:250/200.0 - -", "node 21:1/100.0 - -"));
+  const std::string& text = fragment.capture.Text();
+  EXPECT_THAT(text, HasSubstr("# A fragment of binkd's configuration, for its \"include\" "
+                              "keyword, written by plux 1.0.0 from the Corvane Pro "
+                              "configuration in /srv/fido.\n"));
+  EXPECT_THAT(text, HasSubstr("# Zone 21 is not FidoNet's"));
+  EXPECT_THAT(text, HasSubstr("# forward.dat:2: uplink 21:1/100.0 has no record in links.dat, "
+                              "so no PKT password; its node line has none\n"));
+}
+
+TEST(BinkdExportTest, PasswordsBinkdCannotTakeAreNotes) {
+  const struct {
+    std::string stored;
+    std::string written;  // the node line's password field
+    std::string note;     // what the note says, or empty for none
+  } cases[] = {
+      {"PW", "\"PW\"", ""},
+      {"a\"b\\c", R"("a\"b\\c")", ""},  // quoted with backslash escapes
+      {"#x y", "\"#x y\"", ""},         // a comment mark and a blank, quoted
+      {"   ", "-", ""},                 // blanks only are no password
+      {"PW\x00junk"s, "\"PW\"", ""},    // cut at the first NUL
+      {"a,b", "-", "a comma"},
+      {"-", "-", "only \"-\""},
+      {"P\x94", "-", "a character outside printable ASCII"},
+      {"P\x1b", "-", "a character outside printable ASCII"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Fragment fragment(SystemBytes(), {LinkBytes("2:250/7.0", c.stored)}, {});
+    EXPECT_THAT(fragment.capture.Settings('#'), Contains("node 2:250/7.0 - " + c.written));
+    const std::string note = "# links.dat:1: link 2:250/7.0: its PKT password has ";
+    if (c.note.empty()) {
+      EXPECT_THAT(fragment.capture.Text(), ::testing::Not(HasSubstr(note)));
+    } else {
+      EXPECT_THAT(fragment.capture.Text(), HasSubstr(note + c.note));
+    }
+  }
+}
+
+TEST(BinkdExportTest, AddressesBinkdCannotReadAreNotes) {
+  using namespace system_record;
+  ConfigBytes system(kBytesRead);  // main address unset, sysop empty
+  system.Address(Aka(0), "2:-1/5.0").Address(Aka(1), "2:250/9.0").Address(Aka(2), "2:250/9.0");
+  Fragment fragment(
+      system,
+      {LinkBytes("0:250/1.0", "A"), LinkBytes("2:250/1.0", "B"), LinkBytes("2:250/1.0", "C")},
+      {UplinkBytes("2:250/1.-1"), UplinkBytes("2:250/2.0"), UplinkBytes("2:250/2.0")});
+  EXPECT_THAT(fragment.capture.Settings('#'),
+              ElementsAre("address 2:250/9.0", "node 2:250/1.0 - \"B\"", "node 2:250/2.0 - -"));
+  for (const char* note : {
+           "# corvane.dat:1: main address is unset (0:0/0.0); left out\n",
+           "# corvane.dat:1: AKA 1 2:-1/5.0 is no FidoNet address (zone from 1, no negative "
+           "word); left out\n",
+           "# corvane.dat:1: AKA 3 2:250/9.0 is given before; written once\n",
+           "# corvane.dat:1: sysop name is empty; no sysop line\n",
+           "# links.dat:1: link 0:250/1.0 is no FidoNet address (zone from 1, no negative word); "
+           "no node line\n",
+           "# links.dat:3: link 2:250/1.0 is given before in record 2; no second node line\n",
+           "# forward.dat:1: uplink 2:250/1.-1 is no FidoNet address",
+       }) {
+    EXPECT_THAT(fragment.capture.Text(), HasSubstr(note));
+  }
+}
+
+TEST(BinkdExportTest, ASysopWithAControlByteIsANoteShownAsThePcShowsIt) {
+  ConfigBytes system(system_record::kBytesRead);
+  system.Text(system_record::kSysopName, "Ann\x1b[2J");
+  Fragment fragment(system, {}, {});
+  const std::string& text = fragment.capture.Text();
+  EXPECT_THAT(text, HasSubstr("# corvane.dat:1: sysop name \"Ann\xe2\x86\x90[2J\" has a control "
+                              "character, which binkd cannot quote; no sysop line\n"));
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace plux

@@ -1,0 +1,353 @@
+#include "export/crashmail_export.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/conference_names.h"
+#include "config/echo_area.h"
+#include "config/link.h"
+#include "config/system_record.h"
+#include "config/uplink.h"
+#include "platform/dos_names.h"
+#include "support/config_builder.h"
+#include "support/export_capture.h"
+
+namespace plux {
+namespace {
+
+using namespace std::string_literals;
+using testing::ConfigBytes;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using testing::ExportCapture;
+using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+
+const ExportSource kSource{"plux 1.0.0", "/srv/fido"};
+
+DosFileSystem Files() {
+  DosFileSystem::DriveRoots drives;
+  drives['C' - 'A'] = "/srv/dos/c";
+  return DosFileSystem(".", drives);
+}
+
+ConfigBytes SystemBytes() {
+  using namespace system_record;
+  ConfigBytes bytes(kBytesRead);
+  bytes.Text(kSysopName, "Ann J\x94rgensen")
+      .Address(kMainAddress, "2:250/123.0")
+      .Address(Aka(0), "21:1/100.0")
+      .Text(kLogFileName, "C:\\CORVANE\\CORVANE.LOG")
+      .Text(kInEchoDirectory, "C:\\FD\\INBOUND\\")
+      .Text(kOutEchoDirectory, "OUT\\")
+      .Text(kNetMailDirectory, "C:\\FD\\MAIL\\")
+      .Text(kBadEchoDirectory, "C:\\CORVANE\\BAD\\")
+      .Text(Archiver(0), "PKZIP -ex -m")
+      .Text(Archiver(1), "PKUNZIP -o");
+  return bytes;
+}
+
+struct LinkValues {
+  std::string address = {};
+  std::string pkt = "PKT";
+  unsigned char archive = 0;
+  unsigned char routing = 0;
+  std::string origin = "2:250/123.0";
+  std::string areafix = "FIX";
+  std::string flags = "\x07\x00\x00\x00"s;  // A, B and C
+};
+
+ConfigBytes LinkBytes(const LinkValues& link) {
+  using namespace link_record;
+  ConfigBytes bytes(kSize);
+  bytes.Address(kNodeAddress, link.address)
+      .Text(kPktPassword, link.pkt)
+      .Byte(kArchiveType, link.archive)
+      .Byte(kRoutingFlag, link.routing)
+      .Address(kOriginAddress, link.origin)
+      .Text(kAreafixPassword, link.areafix)
+      .Text(kGroupFlags, link.flags);
+  return bytes;
+}
+
+ConfigBytes UplinkBytes(const std::string& address, const std::string& echo_list,
+                        const std::string& password = "UPFIX", unsigned char group = 1) {
+  using namespace uplink_record;
+  ConfigBytes bytes(kSize);
+  bytes.Address(kUplinkAddress, address)
+      .Address(kOriginAddress, "2:250/123.0")
+      .Text(kEchoList, echo_list)
+      .Text(kAreafixPassword, password)
+      .Byte(kGroup, group);
+  return bytes;
+}
+
+struct AreaValues {
+  std::string name = {};
+  std::vector<std::string> nodes = {};
+  std::string seen_by = "2:250/123.0";
+  int conference = 0;
+  unsigned char group = 0;
+  std::string origin = {};
+};
+
+ConfigBytes AreaBytes(const AreaValues& area) {
+  using namespace echo_record;
+  ConfigBytes bytes(kSize);
+  bytes.Text(kEchoName, area.name)
+      .Word(kConference, area.conference)
+      .Word(kNodeCount, static_cast<int>(area.nodes.size()))
+      .Byte(kGroup, area.group)
+      .Text(kOriginLine, area.origin)
+      .Address(kSeenBy, area.seen_by);
+  for (size_t k = 0; k < area.nodes.size(); ++k) {
+    if (!area.nodes[k].empty()) bytes.Address(NodeSlot(k), area.nodes[k]);
+  }
+  return bytes;
+}
+
+// The configuration written from the passes and the walk, in their order.
+struct Prefs {
+  ExportCapture capture;
+  DosFileSystem files = Files();
+  ConferenceNames names;
+  CrashMailExport crashmail{capture.writer(), files, kSource};
+
+  Prefs(const ConfigBytes& system, const std::vector<LinkValues>& link_values,
+        const std::vector<ConfigBytes>& uplinks, const std::vector<AreaValues>& area_values) {
+    std::vector<ConfigBytes> links;
+    for (const LinkValues& link : link_values) links.push_back(LinkBytes(link));
+    std::vector<ConfigBytes> areas;
+    for (const AreaValues& area : area_values) areas.push_back(AreaBytes(area));
+    const auto link = [&](size_t i) { return DecodeLink(i + 1, links[i].bytes()); };
+    const auto uplink = [&](size_t i) { return DecodeUplink(i + 1, uplinks[i].bytes()); };
+    for (size_t i = 0; i < links.size(); ++i) crashmail.IndexLink(link(i));
+    for (size_t i = 0; i < uplinks.size(); ++i) crashmail.IndexUplink(uplink(i));
+    crashmail.OnSystem(SystemRecord(system.bytes(), system.size()));
+    for (size_t i = 0; i < links.size(); ++i) crashmail.OnNode(link(i));
+    names.Set(1, "Fidonet Sysops");
+    names.Set(2, "Caf\x82 \"Chat\"");
+    crashmail.OnConferences(names);
+    EchoArea area;
+    for (size_t i = 0; i < areas.size(); ++i) {
+      DecodeEchoArea(i + 1, areas[i].bytes(), area);
+      crashmail.OnArea(area);
+    }
+    for (size_t i = 0; i < uplinks.size(); ++i) crashmail.OnUplink(uplink(i));
+  }
+
+  std::vector<std::string> Settings() { return capture.Settings(';'); }
+  const std::string& Text() { return capture.Text(); }
+};
+
+TEST(CrashMailExportTest, AConfigurationInTheOrderCrashMailReadsIt) {
+  Prefs prefs(SystemBytes(),
+              {{.address = "2:250/0.0", .pkt = "HUBPKT", .routing = 1},
+               {.address = "2:250/200.0", .pkt = "", .archive = 1, .routing = 3, .flags = "\0"s}},
+              {UplinkBytes("2:250/0.0", "C:\\CORVANE\\HUB.NA"),
+               UplinkBytes("21:1/7.0", "C:\\CORVANE\\Z21.NA")},
+              {{.name = "FIDO_SYSOP",
+                .nodes = {"2:250/0.0", "", "2:25/0.0", "2:250/200.0"},
+                .conference = 1},
+               {.name = "ZONE21.CHAT",
+                .nodes = {},
+                .seen_by = "21:1/100.0",
+                .conference = 2,
+                .group = 25}});
+  EXPECT_THAT(
+      prefs.Settings(),
+      ElementsAre("SYSOP \"Ann J\xc3\xb6rgensen\"", "LOGFILE \"/srv/dos/c/CORVANE/CORVANE.LOG\"",
+                  "INBOUND \"/srv/dos/c/FD/INBOUND\"", "OUTBOUND \"/srv/fido/OUT\"",
+                  "PACKER \"ZIP\" \"zip -j %a %f\" \"unzip -j %a\" \"PK$03$04\"",
+                  "PACKER \"ARJ\" \"arj a -e -y %a %f\" \"arj e -y %a\" \"$60$EA\"",
+                  "AKA 2:250/123.0", "DOMAIN \"FidoNet\"", "AKA 21:1/100.0", "DOMAIN \"zone21\"",
+                  "NETMAIL \"NETMAIL\" 2:250/123.0 MSG \"/srv/dos/c/FD/MAIL\"",
+                  "AREA \"BAD\" 2:250/123.0 MSG \"/srv/dos/c/CORVANE/BAD\"",
+                  "NODE 2:250/0.0 \"ZIP\" \"HUBPKT\" HOLD", "PKTFROM 2:250/123.0",
+                  "AREAFIXINFO \"FIX\" \"ABC\" \"\" \"\"", "REMOTEAF \"AreaFix\" \"UPFIX\"",
+                  "NODE 2:250/200.0 \"ARJ\" \"\" CRASH", "PKTFROM 2:250/123.0",
+                  "AREAFIXINFO \"FIX\" \"\" \"\" \"\"", "AREA \"FIDO_SYSOP\" 2:250/123.0",
+                  "EXPORT 2:250/0.0 2:250/200.0", "DESCRIPTION \"Fidonet Sysops\"", "GROUP A",
+                  "AREA \"ZONE21.CHAT\" 21:1/100.0", "DESCRIPTION \"Caf\xc3\xa9 \\\"Chat\\\"\"",
+                  "GROUP Z", "AREALIST 2:250/0.0 \"/srv/dos/c/CORVANE/HUB.NA\" GROUP B FORWARD"));
+  for (const char* note : {
+           "; ZIP on DOS: \"PKZIP -ex -m\" and \"PKUNZIP -o\"; here Debian's zip and unzip\n",
+           "; Zone 21 is not FidoNet's (zones 1 to 6): its domain is named zone21 here",
+           "; echos.dat:1: area FIDO_SYSOP: node 2:25/0.0 has no record in links.dat, so no "
+           "NODE; not exported\n",
+           "; forward.dat:2: uplink 21:1/7.0 has no record in links.dat, so no NODE; no "
+           "AREALIST\n",
+       }) {
+    EXPECT_THAT(prefs.Text(), HasSubstr(note));
+  }
+}
+
+TEST(CrashMailExportTest, ExportLinesCarryEachLinkedNodeOnceTenToALine) {
+  std::vector<LinkValues> links;
+  std::vector<std::string> nodes;
+  for (int n = 1; n <= 23; ++n) {
+    links.push_back({.address = "2:250/" + std::to_string(n) + ".0"});
+    nodes.push_back("2:250/" + std::to_string(n) + ".0");
+  }
+  nodes.insert(nodes.begin() + 5, {"2:250/3.0", "2:-250/3.0", "3:1/1.0"});
+  Prefs prefs(SystemBytes(), links, {}, {{.name = "MANY", .nodes = nodes}});
+  const std::vector<std::string> settings = prefs.Settings();
+  const auto area = std::find(settings.begin(), settings.end(), "AREA \"MANY\" 2:250/123.0");
+  ASSERT_NE(area, settings.end());
+  std::vector<std::string> exports(area + 1, area + 4);
+  EXPECT_THAT(exports,
+              ElementsAre("EXPORT 2:250/1.0 2:250/2.0 2:250/3.0 2:250/4.0 2:250/5.0 2:250/6.0 "
+                          "2:250/7.0 2:250/8.0 2:250/9.0 2:250/10.0",
+                          "EXPORT 2:250/11.0 2:250/12.0 2:250/13.0 2:250/14.0 2:250/15.0 "
+                          "2:250/16.0 2:250/17.0 2:250/18.0 2:250/19.0 2:250/20.0",
+                          "EXPORT 2:250/21.0 2:250/22.0 2:250/23.0"));
+  for (const char* note : {
+           "; echos.dat:1: area MANY: node 2:250/3.0 is listed more than once; exported once\n",
+           "; echos.dat:1: area MANY: node 2:-250/3.0 is no FidoNet address (zone from 1, no "
+           "negative word); not exported\n",
+           "; echos.dat:1: area MANY: node 3:1/1.0 has no record in links.dat",
+       }) {
+    EXPECT_THAT(prefs.Text(), HasSubstr(note));
+  }
+}
+
+TEST(CrashMailExportTest, AnAreasAddressIsItsSeenByWhereThatIsTheSystems) {
+  const struct {
+    std::string seen_by;
+    std::string aka;
+    bool noted;
+  } cases[] = {
+      {"21:1/100.0", "21:1/100.0", false},
+      {"2:250/123.0", "2:250/123.0", false},
+      {"2:250/999.0", "2:250/123.0", true},
+      {"0:0/0.0", "2:250/123.0", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seen_by);
+    Prefs prefs(SystemBytes(), {}, {}, {{.name = "A", .seen_by = c.seen_by}});
+    EXPECT_THAT(prefs.Settings(), Contains("AREA \"A\" " + c.aka));
+    const std::string note = "; echos.dat:1: area A: SeenBy address " + c.seen_by +
+                             " is no address of this system; the AREA has 2:250/123.0\n";
+    EXPECT_EQ(prefs.Text().find(note) != std::string::npos, c.noted);
+  }
+}
+
+TEST(CrashMailExportTest, NamesCrashMailCannotTakeAreLeftOutWithANote) {
+  Prefs prefs(SystemBytes(), {}, {},
+              {{.name = "FIRST"},
+               {.name = "first"},
+               {.name = "bad"},
+               {.name = ""},
+               {.name = "TWO WORDS"},
+               {.name = "CAF\x90"},
+               {.name = "LAST\x00junk"s}});
+  std::vector<std::string> areas;
+  for (const std::string& line : prefs.Settings()) {
+    if (line.starts_with("AREA ")) areas.push_back(line);
+  }
+  EXPECT_THAT(areas, ElementsAre("AREA \"BAD\" 2:250/123.0 MSG \"/srv/dos/c/CORVANE/BAD\"",
+                                 "AREA \"FIRST\" 2:250/123.0", "AREA \"LAST\" 2:250/123.0"));
+  for (const char* note : {
+           "; echos.dat:2: area first: same name as record 1 (letter case ignored); no second "
+           "AREA\n",
+           "; echos.dat:3: area bad: the name of an area of the Path section (letter case "
+           "ignored); no second AREA\n",
+           "; echos.dat:4: area has an empty name; no AREA\n",
+           "; echos.dat:5: area TWO WORDS: its name has a blank or a character outside "
+           "printable ASCII",
+           "; echos.dat:6: area CAF\xc3\x89: its name has a blank",
+       }) {
+    EXPECT_THAT(prefs.Text(), HasSubstr(note));
+  }
+}
+
+TEST(CrashMailExportTest, PathsThatCannotBeMappedAreNotes) {
+  using namespace system_record;
+  ConfigBytes system = SystemBytes();
+  system.Text(kLogFileName, "D:\\LOG\\X.LOG" + std::string(10, '\0'))
+      .Text(kInEchoDirectory, std::string(20, '\0'))
+      .Text(kOutEchoDirectory, "BAD|NAME")
+      .Text(kBadEchoDirectory, "c:\\fd\\mail" + std::string(10, '\0'));
+  Prefs prefs(system, {}, {}, {});
+  const std::vector<std::string> settings = prefs.Settings();
+  for (const char* keyword : {"LOGFILE", "INBOUND", "OUTBOUND", "AREA \"BAD\""}) {
+    for (const std::string& line : settings) EXPECT_FALSE(line.starts_with(keyword)) << line;
+  }
+  EXPECT_THAT(settings, Contains("NETMAIL \"NETMAIL\" 2:250/123.0 MSG \"/srv/dos/c/FD/MAIL\""));
+  for (const char* note : {
+           "; corvane.dat:1: LogFile filename D:\\LOG\\X.LOG has drive D:, which has no "
+           "directory; set PLUX_DRIVE_D; no LOGFILE line\n",
+           "; corvane.dat:1: InEcho directory is not set; no INBOUND line\n",
+           "; corvane.dat:1: OutEcho directory BAD|NAME is not a valid DOS name; no OUTBOUND "
+           "line\n",
+           "; corvane.dat:1: BadEcho directory c:\\fd\\mail is the NetMail directory, and "
+           "CrashMail refuses two areas with one path; no BAD area\n",
+       }) {
+    EXPECT_THAT(prefs.Text(), HasSubstr(note));
+  }
+}
+
+TEST(CrashMailExportTest, NodeValuesWithoutACrashMailFormAreNotes) {
+  const struct {
+    LinkValues link;
+    std::string node;   // the NODE line
+    std::string other;  // another line of the block, or empty
+    std::string note;   // after "links.dat:1: link 2:250/7.0", or empty
+  } cases[] = {
+      {{.address = "2:250/7.0", .routing = 2}, "NODE 2:250/7.0 \"ZIP\" \"PKT\" DIRECT", "", ""},
+      {{.address = "2:250/7.0", .routing = 4},
+       "NODE 2:250/7.0 \"ZIP\" \"PKT\"",
+       "",
+       ": routing flag 4 is outside its table; no flag"},
+      {{.address = "2:250/7.0", .archive = 5},
+       "NODE 2:250/7.0 \"\" \"PKT\"",
+       "",
+       ": archive type 5 is outside its table; its NODE has no packer"},
+      {{.address = "2:250/7.0", .pkt = "P\x81"},
+       "NODE 2:250/7.0 \"ZIP\" \"\"",
+       "",
+       ": its PKT password has a character outside printable ASCII; its NODE has none"},
+      {{.address = "2:250/7.0", .pkt = "NINECHARS"},
+       "NODE 2:250/7.0 \"ZIP\" \"NINECHARS\"",
+       "",
+       ": its PKT password is longer than the 8 characters of a packet header"},
+      {{.address = "2:250/7.0", .origin = "2:250/1.0"},
+       "NODE 2:250/7.0 \"ZIP\" \"PKT\"",
+       "",
+       ": origin address 2:250/1.0 is no address of this system; no PKTFROM"},
+      {{.address = "2:250/7.0", .origin = "21:1/100.0"},
+       "NODE 2:250/7.0 \"ZIP\" \"PKT\"",
+       "PKTFROM 21:1/100.0",
+       ""},
+      {{.address = "2:250/7.0", .flags = "\x01\x00\x00\x04"s},
+       "NODE 2:250/7.0 \"ZIP\" \"PKT\"",
+       "AREAFIXINFO \"FIX\" \"A\" \"\" \"\"",
+       ": group flags beyond Z (bits 26 to 31) have no group letter"},
+      {{.address = "2:250/7.0", .areafix = "q\"\\"},
+       "NODE 2:250/7.0 \"ZIP\" \"PKT\"",
+       "AREAFIXINFO \"q\\\"\\\\\" \"ABC\" \"\" \"\"",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.node + " " + c.note);
+    Prefs prefs(SystemBytes(), {c.link}, {}, {});
+    const std::vector<std::string> settings = prefs.Settings();
+    EXPECT_THAT(settings, Contains(c.node));
+    if (!c.other.empty()) {
+      EXPECT_THAT(settings, Contains(c.other));
+    }
+    const std::string subject = "; links.dat:1: link 2:250/7.0";
+    if (c.note.empty()) {
+      EXPECT_THAT(prefs.Text(), Not(HasSubstr(subject)));
+    } else {
+      EXPECT_THAT(prefs.Text(), HasSubstr(subject + c.note + "\n"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plux
