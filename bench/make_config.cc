@@ -7,9 +7,13 @@
 // area's nodes and every uplink are addresses of links.dat, each node listed
 // once in an area, and every link grants all groups and has both passwords,
 // so that plux --check finds almost nothing. All other bytes are the same as
-// without it.
+// without it. --unlinked K (with --linked) leaves the last K of those links
+// out of links.dat, so that the areas and uplinks that name them have nodes
+// without a link record. --paths gives the Path section DOS paths on drive C:
+// (netmail, inbound, outbound, bad mail, log and echo list), as a real system
+// has; without it they are empty.
 //
-//   plux_make_config [--scale S] [--seed N] [--linked] DIR
+//   plux_make_config [--scale S] [--seed N] [--linked [--unlinked K]] [--paths] DIR
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -70,6 +74,8 @@ int main(int argc, char** argv) {
   unsigned seed = 1;
   std::filesystem::path dir;
   bool linked = false;
+  int unlinked = 0;
+  bool paths = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--scale" && i + 1 < argc) {
@@ -78,12 +84,17 @@ int main(int argc, char** argv) {
       seed = static_cast<unsigned>(std::atoi(argv[++i]));
     } else if (arg == "--linked") {
       linked = true;
+    } else if (arg == "--unlinked" && i + 1 < argc) {
+      unlinked = std::atoi(argv[++i]);
+    } else if (arg == "--paths") {
+      paths = true;
     } else {
       dir = arg;
     }
   }
-  if (dir.empty() || scale <= 0 || scale > 1) {
-    std::cerr << "usage: plux_make_config [--scale S (0 < S <= 1)] [--seed N] [--linked] DIR\n";
+  if (dir.empty() || scale <= 0 || scale > 1 || unlinked < 0 || (unlinked > 0 && !linked)) {
+    std::cerr << "usage: plux_make_config [--scale S (0 < S <= 1)] [--seed N] "
+                 "[--linked [--unlinked K]] [--paths] DIR\n";
     return 2;
   }
   const auto scaled = [scale](int count) {
@@ -121,6 +132,14 @@ int main(int argc, char** argv) {
       .Text(system_record::kSysopName, "Ann Example")
       .Text(system_record::kOriginLine, gen.Sentence(81))
       .Address(system_record::kMainAddress, "2:250/123.0");
+  if (paths) {
+    system.Text(system_record::kNetMailDirectory, "C:\\FD\\MAIL\\")
+        .Text(system_record::kInEchoDirectory, "C:\\FD\\INBOUND\\")
+        .Text(system_record::kOutEchoDirectory, "C:\\FD\\OUTBOUND\\")
+        .Text(system_record::kBadEchoDirectory, "C:\\CORVANE\\BAD\\")
+        .Text(system_record::kLogFileName, "C:\\CORVANE\\CORVANE.LOG")
+        .Text(system_record::kEchoListFileName, "C:\\CORVANE\\ECHOLIST.TXT");
+  }
   for (size_t k = 0; k < system_record::kAkaCount; ++k) {
     system.Address(system_record::Aka(k), gen.Address());
   }
@@ -156,6 +175,7 @@ int main(int argc, char** argv) {
   echos.WriteTo(dir / "echos.dat");
 
   ConfigBytes links;
+  const int link_records = linked ? std::max(0, scaled(5000) - unlinked) : scaled(5000);
   for (int n = 0; n < scaled(5000); ++n) {
     ConfigBytes record(link_record::kSize);
     const std::string address = gen.Address();
@@ -169,7 +189,9 @@ int main(int argc, char** argv) {
         .Byte(link_record::kArchiveType, static_cast<unsigned char>(gen.Between(0, 4)))
         .Byte(link_record::kRoutingFlag, static_cast<unsigned char>(gen.Between(0, 3)));
     if (linked) record.Text(link_record::kGroupFlags, std::string("\xFF\xFF\xFF\x03", 4));
-    links.Append(record);
+    // The random values above are drawn for every link, so that leaving some
+    // out changes no other byte.
+    if (n < link_records) links.Append(record);
   }
   links.WriteTo(dir / "links.dat");
 
