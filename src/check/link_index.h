@@ -12,15 +12,6 @@
 
 namespace plux {
 
-// An address as one number, for hashing and comparing; addresses that differ
-// in any word have different keys.
-constexpr uint64_t AddressKey(const NodeAddress& address) {
-  return static_cast<uint64_t>(static_cast<uint16_t>(address.zone)) << 48 |
-         static_cast<uint64_t>(static_cast<uint16_t>(address.net)) << 32 |
-         static_cast<uint64_t>(static_cast<uint16_t>(address.node)) << 16 |
-         static_cast<uint64_t>(static_cast<uint16_t>(address.point));
-}
-
 // A link as the other files refer to it.
 struct KnownLink {
   uint64_t record;  // the first record with this address; 0 in an empty slot

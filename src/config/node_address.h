@@ -20,6 +20,15 @@ struct NodeAddress {
   bool operator==(const NodeAddress&) const = default;
 };
 
+// An address as one number, for hashing and comparing; addresses that differ
+// in any word have different keys.
+constexpr uint64_t AddressKey(const NodeAddress& address) {
+  return static_cast<uint64_t>(static_cast<uint16_t>(address.zone)) << 48 |
+         static_cast<uint64_t>(static_cast<uint16_t>(address.net)) << 32 |
+         static_cast<uint64_t>(static_cast<uint16_t>(address.node)) << 16 |
+         static_cast<uint64_t>(static_cast<uint16_t>(address.point));
+}
+
 // Bytes a NodeAddress takes when stored.
 inline constexpr size_t kNodeAddressSize = 8;
 

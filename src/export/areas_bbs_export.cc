@@ -6,6 +6,8 @@
 #include "config/read_field.h"
 #include "export/export_text.h"
 #include "platform/ascii.h"
+#include "platform/decimal.h"
+#include "platform/shown_text.h"
 
 namespace plux {
 
@@ -14,11 +16,11 @@ void AreasBbsExport::IndexLink(const Link& link) {
 }
 
 void AreasBbsExport::OnSystem(const SystemRecord& system) {
-  out_.Header("An AREAS.BBS", source_);
+  out_.Header("An AREAS.BBS area list.", source_);
   std::string_view origin = system.Text(system_record::kOriginLine);
   const std::string_view sysop = system.Text(system_record::kSysopName);
   note_ = "origin line \"";
-  AppendShown(origin, note_);
+  note_ += ShownAsPcText(origin);
   if (HasControl(origin)) {
     out_.Note(kSystemFileName, 1, note_ + "\" has a control character; the first line has none");
     origin = {};
@@ -33,14 +35,14 @@ void AreasBbsExport::OnSystem(const SystemRecord& system) {
   std::string_view shown_sysop = sysop;
   if (HasControl(sysop)) {
     note_ = "sysop name \"";
-    AppendShown(sysop, note_);
+    note_ += ShownAsPcText(sysop);
     out_.Note(kSystemFileName, 1, note_ + "\" has a control character; the first line has none");
     shown_sysop = {};
   }
   line_.clear();
-  AppendShown(origin, line_);
+  line_ += ShownAsPcText(origin);
   line_ += " ! ";
-  AppendShown(shown_sysop, line_);
+  line_ += ShownAsPcText(shown_sysop);
   out_.Line(line_);
 }
 
@@ -52,7 +54,7 @@ void AreasBbsExport::OnArea(const EchoArea& area) {
     return;
   }
   note_ = "area ";
-  AppendShown(tag, note_);
+  note_ += ShownAsPcText(tag);
   const size_t subject = note_.size();
   const auto note = [&](std::string_view text) {
     note_.resize(subject);
@@ -68,7 +70,7 @@ void AreasBbsExport::OnArea(const EchoArea& area) {
   const auto [earlier, added] = tags_.try_emplace(AsciiUpper(tag), record);
   if (!added) {
     std::string text = ": same name as record ";
-    AppendNumber(static_cast<int64_t>(earlier->second), text);
+    AppendDecimal(earlier->second, text);
     note(text + " (letter case ignored); left out");
     return;
   }
@@ -95,7 +97,7 @@ void AreasBbsExport::OnArea(const EchoArea& area) {
   }
   if (const std::string_view origin = ApplyNulRule(area.origin_line); !origin.empty()) {
     text = ": origin line \"";
-    AppendShown(origin, text);
+    text += ShownAsPcText(origin);
     note(text + "\" has no place in AREAS.BBS");
   }
   out_.Line(line_);

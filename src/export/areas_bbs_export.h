@@ -11,6 +11,7 @@
 #include "config/echo_area.h"
 #include "config/link.h"
 #include "config/system_record.h"
+#include "config/walk.h"
 #include "export/address_index.h"
 #include "export/export_writer.h"
 
@@ -18,14 +19,15 @@ namespace plux {
 
 // Written from a pass of links.dat (IndexLink for each link), then a walk of
 // the system record and the echo areas.
-class AreasBbsExport {
+class AreasBbsExport final : public ConfigVisitor {
  public:
   AreasBbsExport(BufferedWriter& out, const ExportSource& source)
       : out_(out, ";"), source_(source) {}
 
   void IndexLink(const Link& link);
-  void OnSystem(const SystemRecord& system);
-  void OnArea(const EchoArea& area);
+  void OnSystem(const SystemRecord& system) override;
+  void OnArea(const EchoArea& area) override;
+  void OnProblem(const FileProblem& problem) override { out_.Problem(problem); }
 
  private:
   ExportWriter out_;

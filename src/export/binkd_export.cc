@@ -8,6 +8,8 @@
 #include "config/read_field.h"
 #include "export/export_text.h"
 #include "export/own_addresses.h"
+#include "platform/decimal.h"
+#include "platform/shown_text.h"
 
 namespace plux {
 namespace {
@@ -17,13 +19,14 @@ namespace {
 constexpr bool IsFidoNetZone(int zone) { return zone >= 1 && zone <= 6; }
 
 // Why binkd cannot take `password` (stored, not empty) as a node's password,
-// or nothing when it can. A comma separates binkd's three passwords, and "-"
-// stands for none.
+// or nothing when it can. A comma separates binkd's three passwords; a word
+// that begins with "-" is an option of the node line, or alone no password,
+// quoted or not.
 std::string_view PasswordFault(std::string_view password) {
   if (!IsPrintableAscii(password)) return "a character outside printable ASCII";
   if (password.find(',') != std::string_view::npos)
     return "a comma, which binkd reads as a separator";
-  if (password == "-") return "only \"-\", which binkd reads as none";
+  if (password.starts_with('-')) return "a \"-\" first, which binkd reads as an option or none";
   return {};
 }
 
@@ -39,7 +42,7 @@ void AppendPassword(std::string_view password, std::string& out) {
 }  // namespace
 
 void BinkdExport::OnSystem(const SystemRecord& system) {
-  out_.Header("A fragment of binkd's configuration, for its \"include\" keyword", source_);
+  out_.Header("A fragment of binkd's configuration, for its \"include\" keyword.", source_);
   out_.Comment("The configuration holds no session password. Each node line carries the");
   out_.Comment("link's PKT password, which both sides already share: binkd takes it as the");
   out_.Comment("session password and for the packet and outbound passwords too; \"-\" where");
@@ -59,15 +62,17 @@ void BinkdExport::OnSystem(const SystemRecord& system) {
         other_zones.push_back(address.zone);
       }
     }
-    for (const int zone : other_zones) {
-      note_ = "Zone ";
-      AppendNumber(zone, note_);
-      note_ += " is not FidoNet's: binkd puts its addresses into the domain whose default";
+    if (!other_zones.empty()) {
+      note_ = other_zones.size() == 1 ? "Zone" : "Zones";
+      for (size_t i = 0; i < other_zones.size(); ++i) {
+        note_ += i == 0 ? " " : i + 1 == other_zones.size() ? " and " : ", ";
+        AppendDecimal(other_zones[i], note_);
+      }
+      note_ += other_zones.size() == 1 ? " is" : " are";
+      note_ += " not FidoNet's (zones 1 to 6): binkd puts an address";
       out_.Comment(note_);
-      note_ = "zone it is (domain NAME OUTBOUND ";
-      AppendNumber(zone, note_);
-      note_ += "), else into the first domain.";
-      out_.Comment(note_);
+      out_.Comment("into the domain whose default zone its zone is (domain NAME OUTBOUND ZONE),");
+      out_.Comment("else into the first domain.");
     }
     out_.Line(line_);
   }
@@ -77,12 +82,12 @@ void BinkdExport::OnSystem(const SystemRecord& system) {
     out_.Note(kSystemFileName, 1, "sysop name is empty; no sysop line");
   } else if (HasControl(sysop)) {
     note_ = "sysop name \"";
-    AppendShown(sysop, note_);
+    note_ += ShownAsPcText(sysop);
     note_ += "\" has a control character, which binkd cannot quote; no sysop line";
     out_.Note(kSystemFileName, 1, note_);
   } else {
     line_ = "sysop ";
-    AppendQuoted(Shown(sysop), line_);
+    AppendQuoted(ShownAsPcText(sysop), line_);
     out_.Line(line_);
   }
 }
@@ -98,7 +103,7 @@ void BinkdExport::OnLink(const Link& link) {
   const auto [first, added] = links_.Insert(AddressKey(link.address), link.record);
   if (!added) {
     note_ += " is given before in record ";
-    AppendNumber(static_cast<int64_t>(*first), note_);
+    AppendDecimal(*first, note_);
     note_ += "; no second node line";
     out_.Note(kLinkFileName, link.record, note_);
     return;

@@ -9,6 +9,7 @@
 #include "config/link.h"
 #include "config/system_record.h"
 #include "config/uplink.h"
+#include "config/walk.h"
 #include "export/address_index.h"
 #include "export/export_writer.h"
 
@@ -18,13 +19,14 @@ namespace plux {
 // the system record, then links.dat (a node line per link), then forward.dat
 // (a node line per uplink without a link record). The echo areas are not
 // visited.
-class BinkdExport {
+class BinkdExport final : public ConfigVisitor {
  public:
   BinkdExport(BufferedWriter& out, const ExportSource& source) : out_(out, "#"), source_(source) {}
 
-  void OnSystem(const SystemRecord& system);
-  void OnLink(const Link& link);
-  void OnUplink(const Uplink& uplink);
+  void OnSystem(const SystemRecord& system) override;
+  void OnLink(const Link& link) override;
+  void OnUplink(const Uplink& uplink) override;
+  void OnProblem(const FileProblem& problem) override { out_.Problem(problem); }
 
  private:
   ExportWriter out_;

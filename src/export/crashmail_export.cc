@@ -9,17 +9,17 @@
 #include "export/linux_path.h"
 #include "export/own_addresses.h"
 #include "platform/ascii.h"
+#include "platform/decimal.h"
+#include "platform/shown_text.h"
 
 namespace plux {
 namespace {
 
 using namespace system_record;
 
-// The Linux commands that do the job of each archive type, in the order of
-// the type codes (and of the DOS commands in corvane.dat), and where they
-// come from. CrashMail knows a bundle's packer by its first bytes.
+// The Linux commands that do the job of each archiver, in the order of
+// kArchiverNames, and where they come from. CrashMail knows a bundle's packer by its first bytes.
 struct Packer {
-  std::string_view name;
   std::string_view pack;
   std::string_view unpack;
   std::string_view recognise;
@@ -27,16 +27,14 @@ struct Packer {
 };
 
 constexpr Packer kPackers[] = {
-    {"ZIP", "zip -j %a %f", "unzip -j %a", "PK$03$04", "Debian's zip and unzip"},
-    {"ARJ", "arj a -e -y %a %f", "arj e -y %a", "$60$EA", "Debian's arj"},
-    {"LHA", "lha a %a %f", "lha e %a", "\?\?-l\?\?-",
-     "Debian's jlha-utils (lhasa's lha unpacks only)"},
-    {"ARC", "arc a %a %f", "arc e %a", "$1A", "Debian's arc"},
-    {"PAK", "arc a %a %f", "arc e %a", "$1A",
-     "arc, since no Debian package writes PAK's own methods"},
+    {"zip -j %a %f", "unzip -j %a", "PK$03$04", "Debian's zip and unzip"},
+    {"arj a -e -y %a %f", "arj e -y %a", "$60$EA", "Debian's arj"},
+    {"lha a %a %f", "lha e %a", "\?\?-l\?\?-", "Debian's jlha-utils (lhasa's lha unpacks only)"},
+    {"arc a %a %f", "arc e %a", "$1A", "Debian's arc"},
+    {"arc a %a %f", "arc e %a", "$1A", "arc, since no Debian package writes PAK's own methods"},
 };
 
-// Echo areas of the system's own FidoNet zones get this domain.
+// Zones 1 to 6 are FidoNet's: their addresses get its domain.
 constexpr bool IsFidoNetZone(int zone) { return zone >= 1 && zone <= 6; }
 
 // Nodes on one EXPORT line: CrashMail reads a line of little more than a
@@ -50,7 +48,7 @@ void AppendZoneDomain(int zone, std::string& out) {
     out += "FidoNet";
   } else {
     out += "zone";
-    AppendNumber(zone, out);
+    AppendDecimal(zone, out);
   }
 }
 
@@ -79,38 +77,38 @@ void CrashMailExport::Password(std::string_view password, std::string& out) cons
 }
 
 void CrashMailExport::OnSystem(const SystemRecord& system) {
-  out_.Header("A CrashMail II configuration (crashmail SETTINGS FILE)", source_);
+  out_.Header("A CrashMail II configuration, for crashmail SETTINGS FILE.", source_);
   out_.Comment("The configuration names no message base for an echo area (its messages");
   out_.Comment("went to the BBS conference its DESCRIPTION names), so each AREA is");
   out_.Comment("pass-through: give it a messagebase and path where its mail is to be read.");
 
   const std::string_view sysop = system.Text(kSysopName);
   note_ = "sysop name \"";
-  AppendShown(sysop, note_);
+  note_ += ShownAsPcText(sysop);
   note_ += "\"";
   if (sysop.empty()) {
     out_.Note(kSystemFileName, 1, "sysop name is empty; no SYSOP line");
   } else if (HasControl(sysop)) {
     out_.Note(kSystemFileName, 1, note_ + " has a control character; no SYSOP line");
   } else {
-    if (Shown(sysop).size() > 36) {
+    if (sysop.size() > 36) {  // one character a byte
       out_.Note(kSystemFileName, 1,
                 note_ + " is longer than the 36 characters CrashMail gives it in messages");
     }
     line_ = "SYSOP ";
-    AppendQuoted(Shown(sysop), line_);
+    AppendQuoted(ShownAsPcText(sysop), line_);
     out_.Line(line_);
   }
   Paths(system);
   if (const std::string_view origin = system.Text(kOriginLine); !origin.empty()) {
     note_ = "origin line \"";
-    AppendShown(origin, note_);
+    note_ += ShownAsPcText(origin);
     note_ += "\" has no CrashMail keyword";
     out_.Note(kSystemFileName, 1, note_);
   }
   if (const std::string_view list = system.Text(kEchoListFileName); !list.empty()) {
     note_ = "EchoList filename ";
-    AppendShown(list, note_);
+    note_ += ShownAsPcText(list);
     note_ += " has no CrashMail keyword; crashexport writes such lists";
     out_.Note(kSystemFileName, 1, note_);
   }
@@ -143,7 +141,7 @@ void CrashMailExport::Paths(const SystemRecord& system) {
     note_.assign(path.label);
     if (!dos.empty()) {
       note_ += ' ';
-      AppendShown(dos, note_);
+      note_ += ShownAsPcText(dos);
     }
     note_ += ' ';
     note_ += linux_path.reason;
@@ -155,19 +153,20 @@ void CrashMailExport::Paths(const SystemRecord& system) {
 }
 
 void CrashMailExport::Packers(const SystemRecord& system) {
+  static_assert(std::size(kPackers) == kArchiverKinds);
   for (size_t type = 0; type < std::size(kPackers); ++type) {
     if ((packers_used_ >> type & 1u) == 0) continue;
     const Packer& packer = kPackers[type];
-    note_.assign(packer.name);
+    note_.assign(kArchiverNames[type]);
     note_ += " on DOS: \"";
-    AppendShown(system.archiver(2 * type), note_);
+    note_ += ShownAsPcText(system.archiver(type, false));
     note_ += "\" and \"";
-    AppendShown(system.archiver(2 * type + 1), note_);
+    note_ += ShownAsPcText(system.archiver(type, true));
     note_ += "\"; here ";
     note_ += packer.packages;
     out_.Comment(note_);
     line_ = "PACKER ";
-    AppendQuoted(packer.name, line_);
+    AppendQuoted(kArchiverNames[type], line_);
     line_ += ' ';
     AppendQuoted(packer.pack, line_);
     line_ += ' ';
@@ -185,7 +184,7 @@ void CrashMailExport::Addresses(const SystemRecord& system) {
                                                   address.zone) == domain_zones_.end()) {
       domain_zones_.push_back(address.zone);
       note_ = "Zone ";
-      AppendNumber(address.zone, note_);
+      AppendDecimal(address.zone, note_);
       note_ += " is not FidoNet's (zones 1 to 6): its domain is named ";
       AppendZoneDomain(address.zone, note_);
       note_ += " here; give it its network's name.";
@@ -217,7 +216,7 @@ void CrashMailExport::SpecialAreas(const SystemRecord& system) {
     note_.assign(area.label);
     if (!dos.empty()) {
       note_ += ' ';
-      AppendShown(dos, note_);
+      note_ += ShownAsPcText(dos);
     }
     ClaimTag(area.tag, 0);
     const LinuxPath linux_path = MapDosPath(dos, files_, source_.directory);
@@ -256,7 +255,7 @@ bool CrashMailExport::ClaimTag(std::string_view tag, uint64_t record) {
     note_ += ": the name of an area of the Path section";
   } else {
     note_ += ": same name as record ";
-    AppendNumber(static_cast<int64_t>(earlier->second), note_);
+    AppendDecimal(earlier->second, note_);
   }
   note_ += " (letter case ignored); no second AREA";
   out_.Note(kEchoAreaFileName, record, note_);
@@ -274,7 +273,7 @@ void CrashMailExport::OnNode(const Link& link) {
   const KnownLink* first = links_.Find(key);
   if (first == nullptr || first->record != link.record) {
     note_ += " is given before in record ";
-    AppendNumber(static_cast<int64_t>(first != nullptr ? first->record : 0), note_);
+    AppendDecimal(first != nullptr ? first->record : 0, note_);
     note_ += "; no second NODE";
     out_.Note(kLinkFileName, link.record, note_);
     return;
@@ -290,7 +289,7 @@ void CrashMailExport::OnNode(const Link& link) {
   std::string_view packer = ArchiveTypeName(link.archive_type);
   if (packer.empty()) {
     text = ": archive type ";
-    AppendNumber(link.archive_type, text);
+    AppendDecimal(link.archive_type, text);
     note(text + " is outside its table; its NODE has no packer");
   }
   std::string_view pkt = StoredPassword(link.pkt_password);
@@ -315,7 +314,7 @@ void CrashMailExport::OnNode(const Link& link) {
       break;
     default:
       text = ": routing flag ";
-      AppendNumber(link.routing_flag, text);
+      AppendDecimal(link.routing_flag, text);
       note(text + " is outside its table; no flag");
       break;
   }
@@ -380,7 +379,7 @@ void CrashMailExport::OnArea(const EchoArea& area) {
     return;
   }
   note_ = "area ";
-  AppendShown(tag, note_);
+  note_ += ShownAsPcText(tag);
   const size_t subject = note_.size();
   const auto note = [&](std::string_view text) {
     note_.resize(subject);
@@ -436,7 +435,7 @@ void CrashMailExport::OnArea(const EchoArea& area) {
       note(": its conference's name has a control character; no DESCRIPTION");
     } else if (!name.empty()) {
       block_ += "\nDESCRIPTION ";
-      AppendQuoted(Shown(name), block_);
+      AppendQuoted(ShownAsPcText(name), block_);
     }
   }
   if (area.group < kGroupFlagCount) {
@@ -444,12 +443,12 @@ void CrashMailExport::OnArea(const EchoArea& area) {
     block_ += GroupLetterCode(area.group);
   } else {
     text = ": group byte ";
-    AppendNumber(area.group, text);
+    AppendDecimal(area.group, text);
     note(text + " is none of CrashMail's groups A to Z; no GROUP");
   }
   if (const std::string_view origin = ApplyNulRule(area.origin_line); !origin.empty()) {
     text = ": origin line \"";
-    AppendShown(origin, text);
+    text += ShownAsPcText(origin);
     note(text + "\" has no CrashMail keyword");
   }
   block_ += '\n';
@@ -473,7 +472,7 @@ void CrashMailExport::OnUplink(const Uplink& uplink) {
   const KnownUplink* first = uplinks_.Find(key);
   if (first == nullptr || first->record != uplink.record) {
     std::string text = " is given before in record ";
-    AppendNumber(static_cast<int64_t>(first != nullptr ? first->record : 0), text);
+    AppendDecimal(first != nullptr ? first->record : 0, text);
     note(text + "; no second AREALIST");
     return;
   }
@@ -488,7 +487,7 @@ void CrashMailExport::OnUplink(const Uplink& uplink) {
     std::string text = ": echo list file";
     if (!dos.empty()) {
       text += ' ';
-      AppendShown(dos, text);
+      text += ShownAsPcText(dos);
     }
     note(text + " " + linux_path.reason + "; no AREALIST");
     return;
@@ -508,7 +507,7 @@ void CrashMailExport::OnUplink(const Uplink& uplink) {
     line_ += GroupLetterCode(uplink.group);
   } else {
     std::string text = ": group byte ";
-    AppendNumber(uplink.group, text);
+    AppendDecimal(uplink.group, text);
     note(text + " is none of CrashMail's groups A to Z; no GROUP");
   }
   line_ += " FORWARD";

@@ -17,6 +17,7 @@
 #include "config/link.h"
 #include "config/system_record.h"
 #include "config/uplink.h"
+#include "config/walk.h"
 #include "export/address_index.h"
 #include "export/export_writer.h"
 #include "platform/dos_names.h"
@@ -29,7 +30,7 @@ namespace plux {
 // link and IndexUplink for each uplink first; then OnSystem, OnNode for each
 // link (a walk of links.dat before the echo areas), OnConferences, OnArea for
 // each echo area and OnUplink for each uplink.
-class CrashMailExport {
+class CrashMailExport final : public ConfigVisitor {
  public:
   // Paths are mapped through `files` and made absolute against the source's
   // directory.
@@ -39,12 +40,13 @@ class CrashMailExport {
   void IndexLink(const Link& link);
   void IndexUplink(const Uplink& uplink);
 
-  void OnSystem(const SystemRecord& system);
+  void OnSystem(const SystemRecord& system) override;
   void OnNode(const Link& link);
   // The names must stay valid until the last area.
-  void OnConferences(const ConferenceNames& names) { names_ = &names; }
-  void OnArea(const EchoArea& area);
-  void OnUplink(const Uplink& uplink);
+  void OnConferences(const ConferenceNames& names) override { names_ = &names; }
+  void OnArea(const EchoArea& area) override;
+  void OnUplink(const Uplink& uplink) override;
+  void OnProblem(const FileProblem& problem) override { out_.Problem(problem); }
 
  private:
   struct KnownLink {

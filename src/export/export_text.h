@@ -1,7 +1,8 @@
-// Configuration texts and addresses as the export formats write them: texts
-// decoded from the PC character set into UTF-8, a check for what a format
-// cannot take, quoting with backslash escapes, and comment text that shows
-// every byte as the PC shows it, so no control byte reaches the output.
+// Configuration texts and addresses as the export formats write them: what a
+// format cannot take (an address no FidoNet program reads, a control byte, a
+// byte outside ASCII where packets carry bytes), quoting with backslash
+// escapes, and stored passwords. Texts themselves are written as the PC shows
+// them (ShownAsPcText), so no control byte reaches the output.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +19,6 @@ constexpr bool IsWritableAddress(const NodeAddress& address) {
   return address.zone >= 1 && address.net >= 0 && address.node >= 0 && address.point >= 0;
 }
 
-// The address as one number, for indexes.
-constexpr uint64_t AddressKey(const NodeAddress& address) {
-  return static_cast<uint64_t>(static_cast<uint16_t>(address.zone)) << 48 |
-         static_cast<uint64_t>(static_cast<uint16_t>(address.net)) << 32 |
-         static_cast<uint64_t>(static_cast<uint16_t>(address.node)) << 16 |
-         static_cast<uint64_t>(static_cast<uint16_t>(address.point));
-}
-
-// Appends `number` in plain decimal.
-void AppendNumber(int64_t number, std::string& out);
-
 // Appends zone:net/node.point.
 void AppendAddress(const NodeAddress& address, std::string& out);
 
@@ -40,20 +30,10 @@ bool HasControl(std::string_view bytes);
 // passwords, which travel as bytes in mail packets, must be.
 bool IsPrintableAscii(std::string_view bytes);
 
-// Appends configuration bytes as UTF-8, each byte as the PC shows it: ASCII
-// as it is, 128 to 255 as their code page 437 characters, and a control byte
-// as its glyph, so that none reaches the output raw (a comment may show one;
-// a value with one is refused before this).
-void AppendShown(std::string_view bytes, std::string& out);
-std::string Shown(std::string_view bytes);
-
-// Whether `bytes` is valid UTF-8 without control characters (C0, DEL, C1):
-// what a Linux path must be to be written as it is.
-bool IsCleanUtf8(std::string_view bytes);
-
-// Appends `bytes` with each byte of an invalid or control sequence shown as
-// '?': a Linux name (such as the current directory) in a comment.
-void AppendCleanUtf8(std::string_view bytes, std::string& out);
+// Whether `bytes` is Linux text that shows as it is (ShownAsLinuxText leaves
+// it unchanged): valid UTF-8 without control characters, what a Linux path
+// must be to be written into a configuration as it is.
+bool IsPlainLinuxText(std::string_view bytes);
 
 // Appends `utf8` between double quotes, with a backslash before each quote
 // and backslash: the quoting binkd and CrashMail read.

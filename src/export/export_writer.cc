@@ -1,6 +1,8 @@
 #include "export/export_writer.h"
 
 #include "export/export_text.h"
+#include "platform/decimal.h"
+#include "platform/shown_text.h"
 
 namespace plux {
 
@@ -19,23 +21,46 @@ void ExportWriter::Note(std::string_view file, uint64_t record, std::string_view
   scratch_.assign(file);
   if (record != 0) {
     scratch_ += ':';
-    AppendNumber(static_cast<int64_t>(record), scratch_);
+    AppendDecimal(record, scratch_);
   }
   scratch_ += ": ";
   scratch_ += text;
   Comment(scratch_);
 }
 
+void ExportWriter::Problem(const FileProblem& problem) {
+  std::string text;
+  switch (problem.kind) {
+    case FileProblem::Kind::kPartialRecord:
+      text = "ends in a partial record of ";
+      AppendDecimal(problem.partial_bytes, text);
+      text += " bytes (records are ";
+      AppendDecimal(problem.record_size, text);
+      text += " bytes), which is never read";
+      break;
+    case FileProblem::Kind::kMissing:
+      text = "does not exist";
+      break;
+    case FileProblem::Kind::kUnreachable:
+      text = "cannot be reached: its name cannot be mapped";
+      break;
+    case FileProblem::Kind::kUnreadable:
+      text = "cannot be read from this record on";
+      break;
+  }
+  Note(ShownAsPcText(problem.name), problem.record, text);
+}
+
 void ExportWriter::Header(std::string_view title, const ExportSource& source) {
-  scratch_.assign(title);
-  scratch_ += ", written by ";
+  Comment(title);
+  scratch_ = "Written by ";
   scratch_ += source.version;
   scratch_ += " from the Corvane Pro configuration in ";
-  AppendCleanUtf8(source.directory, scratch_);
+  scratch_ += ShownAsLinuxText(source.directory);
   scratch_ += '.';
   Comment(scratch_);
-  Comment("Check it before use: a comment that names a record (\"links.dat:2: ...\") says");
-  Comment("what this format cannot hold and what was written instead.");
+  Comment("Check it before use: a comment that names a record (\"links.dat:2: ...\")");
+  Comment("says what this format cannot hold and what was written instead.");
 }
 
 }  // namespace plux

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/walk.h"
 #include "platform/fd_sink.h"
 
 namespace plux {
@@ -32,9 +33,13 @@ class ExportWriter {
   // A comment "file:record: text"; the record is left out when it is 0.
   void Note(std::string_view file, uint64_t record, std::string_view text);
 
-  // The opening comments: `title` (what the file is), that plux wrote it from
-  // the configuration in the source's directory, and that it is to be checked
-  // before use, the notes being what the format cannot hold.
+  // A note on what the walk found in a file beyond its records (a partial
+  // record at its end, which is never read).
+  void Problem(const FileProblem& problem);
+
+  // The opening comments: `title` (what the file is, a sentence), that plux
+  // wrote it from the configuration in the source's directory, and that it
+  // is to be checked before use, the notes being what the format cannot hold.
   void Header(std::string_view title, const ExportSource& source);
 
  private:

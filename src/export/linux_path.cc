@@ -19,7 +19,7 @@ LinuxPath MapDosPath(std::string_view dos, const DosFileSystem& files, std::stri
   std::string path =
       (std::filesystem::path(directory) / std::filesystem::path(*mapped)).lexically_normal();
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (!IsCleanUtf8(path)) {
+  if (!IsPlainLinuxText(path)) {
     return {std::nullopt, "maps to a Linux path that is not UTF-8 text without controls"};
   }
   return {std::move(path), {}};

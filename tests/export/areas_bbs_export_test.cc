@@ -81,8 +81,8 @@ TEST(AreasBbsExportTest, OriginAndSysopThenEachAreaWithItsLinkedNodes) {
                           "#FIDO_SYSOP FIDO_SYSOP 2:250/0.0 2:250/200.0",
                           "#SUPPORT SUPPORT 2:250/123.1 2:250/0.0", "#LOCAL LOCAL"));
   for (const char* note : {
-           "; An AREAS.BBS, written by plux 1.0.0 from the Corvane Pro configuration in "
-           "/srv/fido.\n",
+           "; An AREAS.BBS area list.\n; Written by plux 1.0.0 from the Corvane Pro "
+           "configuration in /srv/fido.\n",
            "; echos.dat:1: area FIDO_SYSOP: origin line \"The Lighthouse\" has no place in "
            "AREAS.BBS\n",
            "; echos.dat:2: area SUPPORT: node 2:25/0.0 has no record in links.dat; left out\n",

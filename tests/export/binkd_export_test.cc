@@ -71,9 +71,10 @@ TEST(BinkdExportTest, AddressesSysopAndANodeLineForEachLinkAndUplink) {
       ElementsAre("address 2:250/123.0 2:250/124.0 21:1/100.0", "sysop \"Ann J\xc3\xb6rgensen\"",
                   "node 2:250/0.0 - \"HUBPKT\"", "node 2:250/200.0 - -", "node 21:1/100.0 - -"));
   const std::string& text = fragment.capture.Text();
-  EXPECT_THAT(text, HasSubstr("# A fragment of binkd's configuration, for its \"include\" "
-                              "keyword, written by plux 1.0.0 from the Corvane Pro "
-                              "configuration in /srv/fido.\n"));
+  EXPECT_THAT(text, ::testing::StartsWith(
+                        "# A fragment of binkd's configuration, for its \"include\" keyword.\n"
+                        "# Written by plux 1.0.0 from the Corvane Pro configuration in "
+                        "/srv/fido.\n"));
   EXPECT_THAT(text, HasSubstr("# Zone 21 is not FidoNet's"));
   EXPECT_THAT(text, HasSubstr("# forward.dat:2: uplink 21:1/100.0 has no record in links.dat, "
                               "so no PKT password; its node line has none\n"));
@@ -91,7 +92,9 @@ TEST(BinkdExportTest, PasswordsBinkdCannotTakeAreNotes) {
       {"   ", "-", ""},                 // blanks only are no password
       {"PW\x00junk"s, "\"PW\"", ""},    // cut at the first NUL
       {"a,b", "-", "a comma"},
-      {"-", "-", "only \"-\""},
+      {"-", "-", "a \"-\" first"},
+      {"-YPM", "-", "a \"-\" first"},
+      {"Y-PM", "\"Y-PM\"", ""},
       {"P\x94", "-", "a character outside printable ASCII"},
       {"P\x1b", "-", "a character outside printable ASCII"},
   };
