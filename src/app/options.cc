@@ -35,6 +35,15 @@ void AddIgnored(Options& options, std::string_view value) {
   }
 }
 
+// --export=FORMAT: a name that is no format is a usage error that lists them.
+void SetExport(Options& options, std::string_view value) {
+  options.export_format = FindExportFormat(value);
+  if (!options.export_format && options.usage_error.empty()) {
+    options.usage_error = "--export: unknown format '" + std::string(value) +
+                          "'; the formats are " + ExportFormatNames();
+  }
+}
+
 // Adding an option is a field in Options and a row here.
 constexpr KnownOption kOptions[] = {
     {'h', "help", &Options::help},      {'V', "version", &Options::version},
@@ -42,8 +51,12 @@ constexpr KnownOption kOptions[] = {
     {0, "utf8", &Options::utf8},        {0, "cp437", &Options::cp437},
     {0, "check", &Options::check},      {0, "json", &Options::json},
     {0, "ignore", nullptr, AddIgnored}, {0, "strict", &Options::strict},
-    {0, "redact", &Options::redact},
+    {0, "redact", &Options::redact},   {0, "export", nullptr, SetExport},
 };
+
+// What an export cannot be used with: another output, or a report's bytes.
+constexpr bool Options::*kNotWithExport[] = {&Options::json, &Options::check, &Options::utf8,
+                                             &Options::cp437};
 
 // Options that mean nothing together.
 constexpr std::pair<bool Options::*, bool Options::*> kConflicts[] = {
@@ -171,6 +184,11 @@ std::string RuleBroken(const Options& options) {
       return NameOf(first) + " cannot be used with " + NameOf(second);
     }
   }
+  if (options.export_format) {
+    for (bool Options::*other : kNotWithExport) {
+      if (options.*other) return "--export cannot be used with " + NameOf(other);
+    }
+  }
   if (options.strict && !options.check) return "--strict goes with --check";
   if (!options.ignored_checks.empty() && !options.check) return "--ignore goes with --check";
   for (const std::string& name : options.ignored_checks) {
@@ -217,6 +235,9 @@ constexpr std::string_view kUsage =
     "                       per finding on standard output (with --json, one\n"
     "                       document, to standard output or TARGET), a count on\n"
     "                       standard error\n"
+    "      --export=FORMAT  the configuration in another program's format: binkd,\n"
+    "                       crashmail or areas.bbs; to standard output, or to the\n"
+    "                       file TARGET, taken as typed\n"
     "      --ignore=CHECK[,CHECK...]\n"
     "                       with --check: set the named checks aside\n"
     "      --strict         with --check: warnings fail too\n"

@@ -4,9 +4,12 @@
 // describes the run, or says why the line is no valid one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "export/export_format.h"
 
 namespace plux {
 
@@ -22,6 +25,8 @@ struct Options {
   bool json = false;     // --json: the configuration (or the check) as JSON
   bool strict = false;   // --strict: with --check, warnings fail too
   bool redact = false;   // --redact: every password shown as asterisks
+  // --export=FORMAT: the configuration in another program's format.
+  std::optional<ExportFormat> export_format;
   // -C DIR, --directory=DIR: the directory to run in; empty for the current.
   std::string directory;
   // --ignore=CHECK[,CHECK...]: the names of the checks set aside.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "console/output_file.h"
 #include "console/report_target.h"
 #include "console/target_name.h"
+#include "export/export_run.h"
 #include "json/json_export.h"
 #include "platform/dos_names.h"
 #include "platform/fatal_error.h"
@@ -99,6 +101,14 @@ std::string TargetRuleBroken(const Options& options, const Target& target) {
       break;
   }
   return "";
+}
+
+// The directory the run reads the configuration in, for an export's comments
+// and its absolute paths; "." when it cannot be named.
+std::string CurrentDirectory() {
+  std::error_code error;
+  std::string directory = std::filesystem::current_path(error).string();
+  return error || directory.empty() ? std::string(".") : directory;
 }
 
 // Writes all of `text` to descriptor `fd`; false when that fails.
@@ -201,16 +211,19 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
   if (options.check) return RunCheckMode(options, console, console_output, files);
   Screen& screen = console.screen();
   std::unique_ptr<ReportTarget> report;
-  std::unique_ptr<OutputFile> document;  // for --json, instead of the report
+  // For --json and --export, instead of the report.
+  std::unique_ptr<OutputFile> document;
+  const bool document_wanted = options.json || options.export_format.has_value();
   std::optional<FatalError> failure;
   std::optional<MissingConfiguration> missing;
   try {
     try {
-      // A report's file name is upper-cased as on DOS; the document's is a
-      // Linux file name, taken as typed, standard output when none is given.
+      // A report's file name is upper-cased as on DOS; a document's or an
+      // export's is a Linux file name, taken as typed, standard output when
+      // none is given.
       std::string target_name =
-          options.json ? options.command_tail : TargetNameFromTail(options.command_tail);
-      if (target_name.empty()) target_name = options.json ? "-" : AskForTarget(console);
+          document_wanted ? options.command_tail : TargetNameFromTail(options.command_tail);
+      if (target_name.empty()) target_name = document_wanted ? "-" : AskForTarget(console);
       const Target target = ChooseTarget(std::move(target_name));
       if (const std::string broken = TargetRuleBroken(options, target); !broken.empty()) {
         console_output.IgnoreErrors();
@@ -225,9 +238,9 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
       }
       // The console notice is not the report: a file or printer report is
       // made whether or not the console can be written.
-      if (options.json || target.kind != TargetKind::kScreen) console_output.IgnoreErrors();
+      if (document_wanted || target.kind != TargetKind::kScreen) console_output.IgnoreErrors();
       if (on_standard_output) MoveConsoleToError(screen, console_output);
-      ConsoleNotice(screen, !options.json && target.pauses, options.quiet);
+      ConsoleNotice(screen, !document_wanted && target.pauses, options.quiet);
       if (on_standard_output) {
         screen.ResetColours();
         screen.Flush();
@@ -236,6 +249,12 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
       if (options.json) {
         document = OutputFile::Open(target, files, OutputFile::FileName::kLinux);
         ExportJson(*document, files, options.redact);
+        document->Close();
+      } else if (options.export_format) {
+        document = OutputFile::Open(target, files, OutputFile::FileName::kLinux);
+        const std::string version(VersionText().substr(0, VersionText().find('\n')));
+        ExportConfiguration(*options.export_format, *document, files,
+                            ExportSource{version, CurrentDirectory()}, options.redact);
         document->Close();
       } else {
         report = ReportTarget::Open(target, console, files, OutputStylesFor(options, target));

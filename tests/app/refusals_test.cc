@@ -83,6 +83,9 @@ TEST(RefusalsTest, TheReportIsNeverWrittenOverAConfigurationFile) {
         {"typed at the prompt in other letters", {}, std::string("F") + f.other + "\n", ""},
         {"as the JSON document's file (a Linux name)", {"--json", f.file}, "", ""},
         {"as the JSON document's file, by a hard link", {"--json", "hard.txt"}, "", ""},
+        // An export's file is a Linux name, as typed.
+        {"as an export's file", {"--export=crashmail", f.file}, "", ""},
+        {"as an export's file, by a symbolic link", {"--export=binkd", "soft.txt"}, "", ""},
     };
     for (const auto& run : runs) {
       const std::string context = std::string(f.file) + ", " + run.how;

@@ -9,8 +9,10 @@
 // than 4096 bytes of input, a line naming a failed file that is not plain
 // UTF-8 text, a name that resolves outside drive C:, a configuration file
 // that a run changed, a control byte in a finding line, findings out of
-// order, and a JSON document of a complete run that is not strict JSON with
-// its one line end.
+// order, a JSON document of a complete run that is not strict JSON with its
+// one line end, and an export (each format, into memory) that is not UTF-8
+// text of lines ended by LF without a control character, or has a line too
+// long for CrashMail to read.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -29,10 +31,12 @@
 #include "console/report_target.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/json_check.h"
+#include "export/export_run.h"
 #include "json/finding_json.h"
 #include "json/json_export.h"
 #include "platform/dos_names.h"
 #include "platform/fatal_error.h"
+#include "platform/shown_text.h"
 #include "platform/terminal.h"
 #include "report/report_run.h"
 #include "support/safe_text.h"
@@ -107,6 +111,25 @@ void WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An export is UTF-8 text of lines, each ended by LF, with no control
+// character (C0, DEL or C1) and none longer than `max_line`.
+bool IsCleanExport(std::string_view text, size_t max_line) {
+  size_t line_start = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] == '\n') {
+      if (at - line_start > max_line) return false;
+      line_start = ++at;
+      continue;
+    }
+    const size_t length = Utf8SequenceLength(text.substr(at));
+    if (length == 0) return false;
+    const std::string_view character = text.substr(at, length);
+    if (ShownAsLinuxText(character) != character) return false;  // a control character
+    at += length;
+  }
+  return line_start == text.size();
 }
 
 template <typename Run>
@@ -209,6 +232,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     const std::string& text = document.bytes();
     if (complete && (!text.ends_with("}\n") || !fuzz::JsonCheck::WellFormed(text))) abort();
+  }
+
+  // Each export, into memory. CrashMail reads only about a thousand
+  // characters of a line.
+  for (const ExportFormatInfo& info : kExportFormats) {
+    auto sink = std::make_unique<StringSink>();
+    const StringSink& text = *sink;
+    OutputFile output(std::move(sink));
+    bool complete = false;
+    IgnoringFatalErrors([&] {
+      ExportConfiguration(info.format, output, dos_files,
+                          ExportSource{"plux fuzz", ScratchDir().string()});
+      output.Close();
+      complete = true;
+    });
+    const size_t max_line =
+        info.format == ExportFormat::kCrashMail ? 1000 : std::string_view::npos;
+    // A run that failed may have handed on part of its last line.
+    std::string_view lines = text.bytes();
+    if (!complete) lines = lines.substr(0, lines.rfind('\n') + 1);
+    if (!IsCleanExport(lines, max_line) || (complete && lines.empty())) abort();
   }
 
   Terminal terminal(-1, -1);

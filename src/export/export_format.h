@@ -1,0 +1,45 @@
+// The export formats by name, as --export=FORMAT takes them: one table, which
+// the usage text, the error for an unknown name and the manual page follow.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plux {
+
+enum class ExportFormat { kBinkd, kCrashMail, kAreasBbs };
+
+struct ExportFormatInfo {
+  ExportFormat format;
+  std::string_view name;     // as given after --export=
+  std::string_view summary;  // what the file is, in a few words
+};
+
+inline constexpr std::array kExportFormats = {
+    ExportFormatInfo{ExportFormat::kBinkd, "binkd",
+                     "a fragment of binkd's configuration, for \"include\""},
+    ExportFormatInfo{ExportFormat::kCrashMail, "crashmail", "a CrashMail II configuration"},
+    ExportFormatInfo{ExportFormat::kAreasBbs, "areas.bbs", "an AREAS.BBS area list"},
+};
+
+// The format named `name` exactly, if there is one.
+constexpr std::optional<ExportFormat> FindExportFormat(std::string_view name) {
+  for (const ExportFormatInfo& info : kExportFormats) {
+    if (info.name == name) return info.format;
+  }
+  return std::nullopt;
+}
+
+// "binkd, crashmail, areas.bbs".
+inline std::string ExportFormatNames() {
+  std::string names;
+  for (const ExportFormatInfo& info : kExportFormats) {
+    if (!names.empty()) names += ", ";
+    names += info.name;
+  }
+  return names;
+}
+
+}  // namespace plux

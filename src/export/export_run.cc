@@ -1,0 +1,130 @@
+#include "export/export_run.h"
+
+#include <functional>
+
+#include "config/file_names.h"
+#include "config/redaction.h"
+#include "config/walk.h"
+#include "export/areas_bbs_export.h"
+#include "export/binkd_export.h"
+#include "export/crashmail_export.h"
+
+namespace plux {
+namespace {
+
+// The report's policy, but for a partial record at the end of a file, which
+// the export notes rather than drops without a word.
+constexpr WalkPolicy kExportPolicy{MissingFile::kCreate, true, false};
+
+// Claims the output before the first byte, when corvane.dat has been read,
+// so that it is known to be none of the configuration files.
+class OutputClaim final : public ConfigVisitor {
+ public:
+  OutputClaim(OutputFile& output, const DosFileSystem& files) : output_(output), files_(files) {}
+  void OnSystem(const SystemRecord& system) override {
+    output_.Claim(ConfigurationInputs(system.node1_path(), files_), "the export");
+  }
+
+ private:
+  OutputFile& output_;
+  const DosFileSystem& files_;
+};
+
+// A pass of links.dat or forward.dat for what a format needs before the walk.
+class LinkPass final : public ConfigVisitor {
+ public:
+  explicit LinkPass(std::function<void(const Link&)> visit) : visit_(std::move(visit)) {}
+  void OnLink(const Link& link) override { visit_(link); }
+
+ private:
+  std::function<void(const Link&)> visit_;
+};
+
+class UplinkPass final : public ConfigVisitor {
+ public:
+  explicit UplinkPass(std::function<void(const Uplink&)> visit) : visit_(std::move(visit)) {}
+  void OnUplink(const Uplink& uplink) override { visit_(uplink); }
+
+ private:
+  std::function<void(const Uplink&)> visit_;
+};
+
+// Runs `before` when the walk is about to open echos.dat.
+class BeforeAreas final : public ConfigVisitor {
+ public:
+  explicit BeforeAreas(std::function<void()> before) : before_(std::move(before)) {}
+  void BeginFile(ConfigFileId file) override {
+    if (file == ConfigFileId::kEchoAreas) before_();
+  }
+
+ private:
+  std::function<void()> before_;
+};
+
+// The walks of one export: every value a format sees passes the redactor
+// first when the passwords are to be hidden.
+class Walks {
+ public:
+  Walks(OutputFile& output, const DosFileSystem& files, bool redact)
+      : output_(output), files_(files), redact_(redact) {}
+
+  // A pass of one file before the walk, or within it.
+  void Pass(ConfigFileId file, ConfigVisitor& visitor) const {
+    PasswordRedactor redacted(visitor);
+    WalkFile(file, files_, kExportPolicy, redact_ ? redacted : visitor);
+  }
+
+  // The walk, with the claim first, then `format`.
+  void Whole(ConfigVisitor& format) const {
+    OutputClaim claim(output_, files_);
+    PasswordRedactor redacted(format);
+    VisitorPair both(claim, redact_ ? static_cast<ConfigVisitor&>(redacted) : format);
+    WalkConfiguration(files_, kExportPolicy, both);
+  }
+
+ private:
+  OutputFile& output_;
+  const DosFileSystem& files_;
+  bool redact_;
+};
+
+}  // namespace
+
+void ExportConfiguration(ExportFormat format, OutputFile& output, const DosFileSystem& files,
+                         const ExportSource& source, bool redact) {
+  BufferedWriter& out = output.writer();
+  const Walks walks(output, files, redact);
+  switch (format) {
+    case ExportFormat::kBinkd: {
+      // Its node lines come from links.dat and forward.dat in file order.
+      BinkdExport binkd(out, source);
+      walks.Whole(binkd);
+      break;
+    }
+    case ExportFormat::kAreasBbs: {
+      // An area's node list needs to know which nodes have a link record.
+      AreasBbsExport areas(out, source);
+      LinkPass index([&](const Link& link) { areas.IndexLink(link); });
+      walks.Pass(ConfigFileId::kLinks, index);
+      walks.Whole(areas);
+      break;
+    }
+    case ExportFormat::kCrashMail: {
+      // CrashMail reads a name only after its definition: the packers the
+      // links use and the uplinks' Areafix passwords are gathered first, and
+      // the NODE blocks written from links.dat before the echo areas.
+      CrashMailExport crashmail(out, files, source);
+      LinkPass index_links([&](const Link& link) { crashmail.IndexLink(link); });
+      walks.Pass(ConfigFileId::kLinks, index_links);
+      UplinkPass index_uplinks([&](const Uplink& uplink) { crashmail.IndexUplink(uplink); });
+      walks.Pass(ConfigFileId::kUplinks, index_uplinks);
+      LinkPass nodes([&](const Link& link) { crashmail.OnNode(link); });
+      BeforeAreas node_blocks([&] { walks.Pass(ConfigFileId::kLinks, nodes); });
+      VisitorPair walk(node_blocks, crashmail);
+      walks.Whole(walk);
+      break;
+    }
+  }
+}
+
+}  // namespace plux

@@ -1,0 +1,24 @@
+// An export run: the configuration that the walk reads, written in one of the
+// export formats to an output. Each format is a visitor of the walk; the run
+// adds the passes a format needs before it (the links ahead of the areas that
+// name them) and claims the output once corvane.dat has been read.
+#pragma once
+
+#include "console/output_file.h"
+#include "export/export_format.h"
+#include "export/export_writer.h"
+#include "platform/dos_names.h"
+
+namespace plux {
+
+// Writes the configuration that `files` reaches in `format` to `output`
+// (closing it is the caller's). As for the report, a missing configuration
+// file is created empty, and a failure to read one ends the run midway; a
+// partial record at the end of a file is noted in the export. Memory holds
+// the links' and uplinks' addresses with what the format needs of them, and
+// the echo area names, never the areas. With `redact`, every password that is
+// set is written as asterisks (see redaction.h).
+void ExportConfiguration(ExportFormat format, OutputFile& output, const DosFileSystem& files,
+                         const ExportSource& source, bool redact = false);
+
+}  // namespace plux

@@ -1,0 +1,142 @@
+// plux --export=FORMAT as a user runs it: where the export goes, the options
+// it refuses, and a run that fails midway.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "export/export_format.h"
+#include "support/run_plux.h"
+#include "support/test_dir.h"
+
+namespace plux {
+namespace {
+
+using testing::ConfigDir;
+using testing::ReadFile;
+using testing::RunOptions;
+using testing::RunPlux;
+using testing::WriteFile;
+
+const std::string kWorking = "\nWorking...\n";
+const std::string kBinkdStart = "# A fragment of binkd's configuration";
+const std::string kAreasBbsStart = "; An AREAS.BBS area list.\n";
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+std::map<std::string, std::string> Created(std::map<std::string, std::string> others) {
+  for (const char* name :
+       {"corvane.dat", "echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
+    others[name] = "";
+  }
+  others["MWORK"] = "/";
+  return others;
+}
+
+TEST(ExportCommandTest, ToStandardOutputOrToTheFileNamedAsTyped) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;  // standard output, or how it begins for standard output
+    std::string err;
+    std::string file;        // the file written, when not empty
+    std::string file_start;  // and how it begins
+  } cases[] = {
+      // On standard output, the notice goes to standard error.
+      {{"--export=binkd"}, kBinkdStart, kWorking, "", ""},
+      {{"-q", "--export=binkd", "-"}, kBinkdStart, "", "", ""},
+      // Not upper-cased, and not the file whose name differs in letter case.
+      {{"--export=areas.bbs", "mixed.Case"}, kWorking, "", "mixed.Case", kAreasBbsStart},
+      {{"--export=crashmail", "nul"}, kWorking, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    ConfigDir config;
+    WriteFile(config.dir / "MIXED.CASE", "old");
+    RunOptions options;
+    options.split_error_output = true;
+    const auto result = RunPlux(config.dir.path(), c.args, options);
+    EXPECT_EQ(result.exit_code, 0) << result.error;
+    if (c.file.empty() && c.out != kWorking) {
+      EXPECT_TRUE(result.output.starts_with(c.out)) << result.output;
+    } else {
+      EXPECT_EQ(result.output, c.out);
+    }
+    EXPECT_EQ(result.error, c.err);
+    std::map<std::string, std::string> files = {{"MIXED.CASE", "old"}};
+    if (!c.file.empty()) {
+      const std::string written = ReadFile(config.dir / c.file);
+      EXPECT_TRUE(written.starts_with(c.file_start)) << written;
+      EXPECT_EQ(ModeOf(config.dir / c.file), 0600u);  // it carries passwords
+      files[c.file] = written;
+    }
+    EXPECT_EQ(testing::Snapshot(config.dir.path()), Created(files));
+  }
+}
+
+TEST(ExportCommandTest, UsageErrorsEndWithStatusTwoBeforeAnythingIsRead) {
+  const std::string formats = "binkd, crashmail, areas.bbs";
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--export=xml"}, "unknown export format 'xml'; the formats are " + formats},
+      {{"--export=BINKD"}, "unknown export format 'BINKD'; the formats are " + formats},
+      {{"--export=bink\x1b[2J"},
+       "unknown export format 'bink\xe2\x86\x90[2J'; the formats are " + formats},
+      {{"--export", "binkd"}, "--export needs a format: --export=FORMAT, one of " + formats},
+      {{"--export=binkd", "--json"}, "--export and --json cannot be used together"},
+      {{"--check", "--export=areas.bbs"}, "--export and --check cannot be used together"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ConfigDir config;
+    RunOptions options;
+    options.split_error_output = true;
+    const auto result = RunPlux(config.dir.path(), c.args, options);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "plux: " + c.message + "\nTry 'plux --help'.\n");
+    EXPECT_EQ(testing::Snapshot(config.dir.path()),
+              (std::map<std::string, std::string>{{"MWORK", "/"}}));
+  }
+}
+
+TEST(ExportCommandTest, AFailureMidwayEndsWithStatusOneAndTheExportSoFar) {
+  ConfigDir config;
+  std::filesystem::create_directory(config.dir / "links.dat");  // cannot be read
+  RunOptions options;
+  options.split_error_output = true;
+  const auto result = RunPlux(config.dir.path(), {"-q", "--export=binkd"}, options);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(result.output.starts_with(kBinkdStart)) << result.output;
+  EXPECT_TRUE(result.error.starts_with("\nPath/File access error in module PLXREP"))
+      << result.error;
+  EXPECT_NE(result.error.find("plux: links.dat ("), std::string::npos) << result.error;
+}
+
+// The usage text names every format, and the manual page has a section of
+// its own for each.
+TEST(ExportCommandTest, EveryFormatIsInTheUsageTextAndHasASectionOfTheManual) {
+  std::istringstream page(
+      testing::ReadFile(std::filesystem::path(PLUX_SOURCE_DIR) / "doc" / "plux.1"));
+  std::vector<std::string> sections;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(".SS ")) sections.push_back(line.substr(4));
+  }
+  for (const ExportFormatInfo& info : kExportFormats) {
+    EXPECT_NE(UsageText().find(info.name), std::string_view::npos) << info.name;
+    const std::string section = "The " + std::string(info.name) + " export";
+    EXPECT_NE(std::find(sections.begin(), sections.end(), section), sections.end()) << section;
+  }
+}
+
+}  // namespace
+}  // namespace plux
