@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "check/finding.h"
+#include "export/export_format.h"
 #include "support/run_plux.h"
 #include "support/test_dir.h"
 
@@ -82,8 +83,9 @@ TEST(BashCompletionTest, OffersEveryCheckAndExportFormat) {
   EXPECT_EQ(Complete(dir.path(), "plux --check --ignore="), checks);
   EXPECT_EQ(Complete(dir.path(), "plux --ignore=bad-path,unknown-n"),
             (std::set<std::string>{"bad-path,unknown-node"}));
-  EXPECT_EQ(Complete(dir.path(), "plux --export="),
-            (std::set<std::string>{"areas.bbs", "binkd", "crashmail"}));
+  std::set<std::string> formats;
+  for (const auto& info : kExportFormats) formats.insert(std::string(info.name));
+  EXPECT_EQ(Complete(dir.path(), "plux --export="), formats);
   // Without '=' among the word breaks the whole word is replaced.
   EXPECT_EQ(Complete(dir.path(), "plux --export=c", " \t\n"),
             (std::set<std::string>{"--export=crashmail"}));
