@@ -74,7 +74,7 @@ void AreasBbsExport::OnArea(const EchoArea& area) {
     note(text + " (letter case ignored); left out");
     return;
   }
-  line_ = "#";
+  line_.assign(1, '#');  // not = "#", which GCC 12 at -O3 takes for an overlapping copy
   line_ += tag;
   line_ += ' ';
   line_ += tag;
