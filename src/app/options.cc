@@ -51,7 +51,7 @@ constexpr KnownOption kOptions[] = {
     {0, "utf8", &Options::utf8},        {0, "cp437", &Options::cp437},
     {0, "check", &Options::check},      {0, "json", &Options::json},
     {0, "ignore", nullptr, AddIgnored}, {0, "strict", &Options::strict},
-    {0, "redact", &Options::redact},   {0, "export", nullptr, SetExport},
+    {0, "redact", &Options::redact},    {0, "export", nullptr, SetExport},
 };
 
 // What an export cannot be used with: another output, or a report's bytes.

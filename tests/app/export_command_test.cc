@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -87,25 +88,26 @@ TEST(ExportCommandTest, UsageErrorsEndWithStatusTwoBeforeAnythingIsRead) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"--export=xml"}, "unknown export format 'xml'; the formats are " + formats},
-      {{"--export=BINKD"}, "unknown export format 'BINKD'; the formats are " + formats},
+      {{"--export=xml"}, "--export: unknown format 'xml'; the formats are " + formats},
+      {{"--export=BINKD"}, "--export: unknown format 'BINKD'; the formats are " + formats},
       {{"--export=bink\x1b[2J"},
-       "unknown export format 'bink\xe2\x86\x90[2J'; the formats are " + formats},
-      {{"--export", "binkd"}, "--export needs a format: --export=FORMAT, one of " + formats},
-      {{"--export=binkd", "--json"}, "--export and --json cannot be used together"},
-      {{"--check", "--export=areas.bbs"}, "--export and --check cannot be used together"},
+       "--export: unknown format 'bink\xe2\x86\x90[2J'; the formats are " + formats},
+      {{"--export"}, "option '--export' needs a value"},
+      {{"--export=binkd", "--json"}, "--export cannot be used with --json"},
+      {{"--check", "--export=areas.bbs"}, "--export cannot be used with --check"},
+      {{"--export", "crashmail", "--utf8"}, "--export cannot be used with --utf8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     ConfigDir config;
+    const auto before = testing::Snapshot(config.dir.path());
     RunOptions options;
     options.split_error_output = true;
     const auto result = RunPlux(config.dir.path(), c.args, options);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.error, "plux: " + c.message + "\nTry 'plux --help'.\n");
-    EXPECT_EQ(testing::Snapshot(config.dir.path()),
-              (std::map<std::string, std::string>{{"MWORK", "/"}}));
+    EXPECT_EQ(testing::Snapshot(config.dir.path()), before);
   }
 }
 
@@ -114,12 +116,41 @@ TEST(ExportCommandTest, AFailureMidwayEndsWithStatusOneAndTheExportSoFar) {
   std::filesystem::create_directory(config.dir / "links.dat");  // cannot be read
   RunOptions options;
   options.split_error_output = true;
-  const auto result = RunPlux(config.dir.path(), {"-q", "--export=binkd"}, options);
+  const auto result = RunPlux(config.dir.path(), {"--export=binkd"}, options);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_TRUE(result.output.starts_with(kBinkdStart)) << result.output;
-  EXPECT_TRUE(result.error.starts_with("\nPath/File access error in module PLXREP"))
+  EXPECT_TRUE(result.error.starts_with(kWorking + "\nPath/File access error in module PLXREP"))
       << result.error;
-  EXPECT_NE(result.error.find("plux: links.dat ("), std::string::npos) << result.error;
+  EXPECT_NE(result.error.find("\nplux: links.dat ("), std::string::npos) << result.error;
+}
+
+// With --redact no password of the sample shows, in any format: each set one
+// is asterisks, and a missing one is still none.
+TEST(ExportCommandTest, RedactedExportsShowNoPassword) {
+  testing::TestDir dir;
+  const std::string make = std::string(PLUX_MAKE_SAMPLE) + " " + dir.path().string();
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const struct {
+    std::string format;
+    std::vector<std::string> lines;  // with the passwords asterisks or none
+  } cases[] = {
+      {"binkd", {"node 2:250/0.0 - \"********\"", "node 2:250/200.0 - -"}},
+      {"crashmail",
+       {"NODE 2:250/0.0 \"ZIP\" \"********\"", "AREAFIXINFO \"********\" \"ABC\" \"\" \"\"",
+        "REMOTEAF \"AreaFix\" \"********\"", "NODE 2:250/200.0 \"ARJ\" \"\" HOLD"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const auto result = RunPlux(dir.path(), {"-q", "--redact", "--export=" + c.format});
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    for (const char* password :
+         {"HUBPKT", "HUB250FIX", "NODE200", "PT1", "POINTONE", "FSXSECRET"}) {
+      EXPECT_EQ(result.output.find(password), std::string::npos) << password;
+    }
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(result.output.find("\n" + line + "\n"), std::string::npos) << line;
+    }
+  }
 }
 
 // The usage text names every format, and the manual page has a section of
