@@ -29,9 +29,9 @@
 #include "console/console.h"
 #include "console/output_file.h"
 #include "console/report_target.h"
+#include "export/export_run.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/json_check.h"
-#include "export/export_run.h"
 #include "json/finding_json.h"
 #include "json/json_export.h"
 #include "platform/dos_names.h"
@@ -247,8 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       output.Close();
       complete = true;
     });
-    const size_t max_line =
-        info.format == ExportFormat::kCrashMail ? 1000 : std::string_view::npos;
+    const size_t max_line = info.format == ExportFormat::kCrashMail ? 1000 : std::string_view::npos;
     // A run that failed may have handed on part of its last line.
     std::string_view lines = text.bytes();
     if (!complete) lines = lines.substr(0, lines.rfind('\n') + 1);
