@@ -9,6 +9,7 @@
 #include "check/path_checks.h"
 #include "config/codes.h"
 #include "config/file_names.h"
+#include "config/password.h"
 #include "config/walk.h"
 #include "platform/ascii.h"
 
@@ -16,11 +17,6 @@ namespace plux {
 namespace {
 
 bool IsUnset(const NodeAddress& address) { return address == NodeAddress{}; }
-
-// A password that is empty, or blanks only, up to its first NUL.
-bool IsBlank(std::string_view password) {
-  return ApplyNulRule(password).find_first_not_of(' ') == std::string_view::npos;
-}
 
 // The fields of corvane.dat by name, in file order, for saying which of them
 // a short file lacks (bytes 1149 and 1150 are never read).
@@ -423,12 +419,12 @@ void Checker::OnLink(const Link& link) {
     out_.Emit(kLinkFileName, record, Check::kBadRoutingFlag);
   }
   CheckOrigin(kLinkFileName, record, "link", link.address, link.origin);
-  if (IsBlank(link.areafix_password)) {
+  if (!PasswordIsSet(link.areafix_password)) {
     LinkMessage("link", link.address);
     message() += " has no Areafix password";
     out_.Emit(kLinkFileName, record, Check::kNoAreafixPassword);
   }
-  if (IsBlank(link.pkt_password)) {
+  if (!PasswordIsSet(link.pkt_password)) {
     LinkMessage("link", link.address);
     message() += " has no PKT password";
     out_.Emit(kLinkFileName, record, Check::kNoPktPassword);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "config/link.h"
 #include "config/system_record.h"
+#include "config/uplink.h"
 #include "support/config_builder.h"
 #include "support/run_plux.h"
 #include "support/test_dir.h"
@@ -202,6 +204,37 @@ TEST(FrontDoorTest, RedactHidesEveryPasswordButShowsTheMissingOnes) {
   EXPECT_NE(report.find("PKT Password........:\n"), std::string::npos);
   // Without --redact they are there.
   EXPECT_NE(RunPlux(dir.path(), {"-q", "-"}).output.find("HUBPKT"), std::string::npos);
+}
+
+TEST(FrontDoorTest, RedactShowsNothingOfAPasswordThatIsNotSet) {
+  // Passwords that read as not set (empty, or blanks, up to their first NUL)
+  // with bytes stored after the NUL; the check says they are missing.
+  using namespace std::string_view_literals;
+  ConfigDir config;
+  testing::ConfigBytes(link_record::kSize)
+      .Address(link_record::kNodeAddress, "2:250/1.0")
+      .Text(link_record::kAreafixPassword, "  \0AREAFIX"sv)
+      .Text(link_record::kPktPassword, "\0PKTWORD"sv)
+      .WriteTo(config.dir / "links.dat");
+  testing::ConfigBytes(uplink_record::kSize)
+      .Address(uplink_record::kUplinkAddress, "2:250/1.0")
+      .Text(uplink_record::kAreafixPassword, "\0UPLINKWORD"sv)
+      .WriteTo(config.dir / "forward.dat");
+  const auto check = RunPlux(config.dir.path(), {"--check"}, Split()).output;
+  EXPECT_NE(check.find("has no Areafix password"), std::string::npos) << check;
+  EXPECT_NE(check.find("has no PKT password"), std::string::npos) << check;
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"-q", "--redact", "-"},
+                                             {"-q", "--redact", "--cp437", "-"},
+                                             {"-q", "--redact", "--json"}}) {
+    const std::string output = RunPlux(config.dir.path(), args, Split()).output;
+    const std::string context = args[2];
+    for (const char* word : {"AREAFIX", "PKTWORD", "UPLINKWORD"}) {
+      EXPECT_EQ(output.find(word), std::string::npos) << context << ": " << word;
+    }
+    // Shown as not set, not as a hidden password.
+    EXPECT_EQ(output.find("****"), std::string::npos) << context;
+  }
 }
 
 TEST(FrontDoorTest, ClosedStandardOutputIsAnErrorWhereItIsTheOutput) {
