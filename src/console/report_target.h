@@ -55,6 +55,10 @@ class ReportTarget {
   size_t WriteWord(TextOutput::WordMaker make, const void* what, size_t room, int column) {
     return out_->WriteWord(make, what, room, column);
   }
+  // See TextOutput::WriteList.
+  void WriteList(std::string_view label, const TextOutput::WordList& list) {
+    out_->WriteList(label, list);
+  }
   void EndLine() { out_->EndLine(); }
   // Moves to column n (from 1), first ending the line when already past it.
   void TabTo(int column) { out_->TabTo(column); }

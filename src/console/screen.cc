@@ -64,6 +64,7 @@ void Screen::Write(std::string_view text) {
 size_t Screen::WriteWord(WordMaker make, const void* what, size_t room, int column) {
   char word[kWordSpace];
   const size_t length = make(what, word);
+  if (length == 0) return 0;
   if (length > room) TabTo(column);
   Write(std::string_view(word, length));
   Write(" ");

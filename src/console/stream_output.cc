@@ -57,6 +57,77 @@ size_t StreamOutput::WrapWord(const char* word, size_t length, int column) {
   return length;
 }
 
+size_t StreamOutput::WriteWordAfterBlanks(WordMaker make, const void* what, size_t room,
+                                          int column) {
+  // Rare: more blanks held back than a word's space. The word is made aside
+  // first, since the blanks go out only before a word.
+  char word[kWordSpace];
+  const size_t length = make(what, word);
+  if (length == 0) return 0;
+  WriteHeldBlanks();
+  char* at = Reserve(kWordSpace + 1);
+  std::memcpy(at, word, kWordSpace);
+  if (length > room) return WrapWord(at, length, column);
+  return HoldBlankAfter(0, length);
+}
+
+void StreamOutput::WriteList(std::string_view label, const WordList& list) {
+  const int target = std::max(list.column, 1) - 1;
+  // The PC's bytes: the words are made in the buffer one after the other,
+  // the cursor and the column kept here. A wrap sets the line end and the
+  // blanks of the tab where the word was made and moves the word after them.
+  // Text styles, and tabs past what a wrap can set in place, go word by word.
+  constexpr int kMaxTab = 64;
+  if (style_.text != StreamStyle::Text::kPcBytes || target > kMaxTab) {
+    TextOutput::WriteList(label, list);
+    return;
+  }
+  Write(label);
+  int column = Column();
+  // Room for a word, its blank, and a wrap's line end and blanks before it.
+  constexpr size_t kRoom = kWordSpace + 1 + 2 + kMaxTab;
+  const size_t line_end = style_.crlf ? 2 : 1;
+  const char* item = static_cast<const char*>(list.items);
+  size_t used = 0;  // of the words since the line began
+  char* at = out_.free_space();
+  char* limit = at + out_.free_size();
+  for (size_t i = 0; i < list.count; ++i, item += list.stride) {
+    if (static_cast<size_t>(limit - at) < kRoom) {
+      out_.Commit(static_cast<size_t>(at - out_.free_space()));
+      Flush();
+      at = out_.free_space();
+      limit = at + out_.free_size();
+    }
+    const size_t length = list.make(item, at);
+    if (length == 0) continue;
+    if (length > list.width - used) {
+      char kept[kWordSpace];
+      std::memcpy(kept, at, kWordSpace);
+      if (column > target) {
+        at[0] = style_.crlf ? '\r' : '\n';
+        at[1] = '\n';
+        at += line_end;
+        column = 0;
+        ThrowIfStopRequested();  // as at every line end
+      }
+      std::memset(at, ' ', kMaxTab);
+      at += target - column;
+      column = target;
+      std::memcpy(at, kept, kWordSpace);
+      used = 0;
+    } else {
+      used += length;
+    }
+    at[length] = ' ';
+    at += length + 1;
+    column += static_cast<int>(length) + 1;
+  }
+  out_.Commit(static_cast<size_t>(at - out_.free_space()));
+  counted_ = out_.size();
+  counted_column_ = column;
+  EndLine();
+}
+
 size_t StreamOutput::HoldBlankAfter(size_t held, size_t word_length) {
   if (held != 0) std::memset(out_.free_space(), ' ', held);
   out_.Commit(held + word_length);

@@ -58,10 +58,13 @@ class StreamOutput final : public TextOutput {
     if (counted_ != out_.size()) Column();  // the label before a list
     // Blanks held back (text styles) go before the word, but only if it stays
     // on this line: the word is made after room for them.
-    if (held_blanks_ > static_cast<int>(kWordSpace)) WriteHeldBlanks();
+    if (held_blanks_ > static_cast<int>(kWordSpace)) {
+      return WriteWordAfterBlanks(make, what, room, column);
+    }
     const size_t held = static_cast<size_t>(held_blanks_);
     char* at = Reserve(held + kWordSpace + 1) + held;
     const size_t length = make(what, at);
+    if (length == 0) return 0;
     if (length > room) return WrapWord(at, length, column);
     if (style_.text != StreamStyle::Text::kPcBytes) return HoldBlankAfter(held, length);
     at[length] = ' ';
@@ -71,6 +74,7 @@ class StreamOutput final : public TextOutput {
     counted_column_ += static_cast<int>(length) + 1;
     return length;
   }
+  void WriteList(std::string_view label, const WordList& list) override;
   void EndLine() override {
     // The line end is the stream's own, never a configuration byte: it is
     // not encoded as a glyph.
@@ -99,6 +103,7 @@ class StreamOutput final : public TextOutput {
   }
   void WriteLarge(std::string_view text);
   size_t WrapWord(const char* word, size_t length, int column);
+  size_t WriteWordAfterBlanks(WordMaker make, const void* what, size_t room, int column);
   void WriteUtf8(std::string_view text);
   // Text styles hold blanks back until something else follows on the line.
   // Commits `held` blanks and the word after them, and holds its blank back.

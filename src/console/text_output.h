@@ -19,11 +19,38 @@ class TextOutput {
   // the one blank after it: on this line when it is at most `room`
   // characters long, else after a tab to `column`, where a wrapped list goes
   // on. The word is made where the output keeps it, once either way. Returns
-  // its length. On the screen word and blank are separate writes, so that
-  // its fit test acts on each.
+  // its length. A word `make` makes empty is not written, nor its blank.
+  // On the screen word and blank are separate writes, so that its fit test
+  // acts on each.
   static constexpr size_t kWordSpace = 64;
   using WordMaker = size_t (*)(const void* what, char* out);
   virtual size_t WriteWord(WordMaker make, const void* what, size_t room, int column) = 0;
+
+  // A labelled list of words, wrapped, as one or more complete lines: the
+  // label, then each item's word and a blank, as WriteWord writes them; a
+  // word that would take the words of its line past `width` characters goes
+  // on after a tab to `column`, and opens the count of its line afresh.
+  // Items are `stride` bytes apart; one whose word `make` makes empty is
+  // left out, blank and all.
+  struct WordList {
+    WordMaker make;
+    const void* items;
+    size_t stride;
+    size_t count;
+    size_t width;
+    int column;
+  };
+  virtual void WriteList(std::string_view label, const WordList& list) {
+    Write(label);
+    size_t used = 0;  // of the words since the line began
+    const char* item = static_cast<const char*>(list.items);
+    for (size_t i = 0; i < list.count; ++i, item += list.stride) {
+      const size_t room = list.width - used;
+      const size_t length = WriteWord(list.make, item, room, list.column);
+      used = length <= room ? used + length : 0;
+    }
+    EndLine();
+  }
   virtual void EndLine() = 0;
   // Moves to column n (counted from 1), first ending the line when the
   // current column is already past it.

@@ -39,6 +39,53 @@ TEST(StreamOutputTest, BytesUnchangedLinesEndInCrLfNoWidth) {
   EXPECT_EQ(sink.bytes(), std::string(100, 'a') + "\x1b\x00\x0d\xff\r\n"s);
 }
 
+// Makes the C string an item of a word list points to.
+size_t MakeListed(const void* item, char* out) {
+  return MakeText(*static_cast<const char* const*>(item), out);
+}
+
+TEST(StreamOutputTest, ListsWrapFromTheColumnReachedOnEveryStyleAndAcrossABlockEnd) {
+  // Words of 4 within a width of 10, the empty one left out; after the label
+  // that takes 4 columns on the PC (its control byte takes none) and 5 in
+  // UTF-8, the third word wraps to a new line; after a short label the wrap
+  // only tabs.
+  static const char* const kWords[] = {"aaaa", "bbbb", "cccc", "", "dddd"};
+  const auto lists = [](StreamOutput& out) {
+    out.WriteList(
+        "ab\x01"
+        "cd",
+        {MakeListed, kWords, sizeof kWords[0], 5, 10, 8});
+    out.WriteList("ab", {MakeListed, kWords, sizeof kWords[0], 2, 6, 10});
+  };
+  struct Case {
+    StreamStyle style;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {StreamStyle::PcFile(),
+       "ab\x01"
+       "cdaaaa bbbb \r\n       cccc dddd \r\nabaaaa   bbbb \r\n"},
+      {StreamStyle{StreamStyle::Text::kPcBytes, false},
+       "ab\x01"
+       "cdaaaa bbbb \n       cccc dddd \nabaaaa   bbbb \n"},
+      {StreamStyle{StreamStyle::Text::kUtf8, false},
+       "ab\u263a"
+       "cdaaaa bbbb\n       cccc dddd\nabaaaa   bbbb\n"},
+  };
+  for (const Case& c : cases) {
+    // From the buffer's start, and so near its end that the lists go on in
+    // the next block.
+    for (const size_t before : {size_t{0}, BufferedWriter::kBlockSize - 20}) {
+      Stream stream(c.style);
+      const std::string filler(before, 'x');
+      stream.out.Write(filler);
+      lists(stream.out);
+      stream.out.Flush();
+      EXPECT_EQ(stream.sink.bytes(), filler + c.expected) << c.style.crlf << " " << before;
+    }
+  }
+}
+
 TEST(StreamOutputTest, WriteLargerThanTheOutputBlockComesOutWhole) {
   std::string text;
   for (size_t i = 0; i < 600000; ++i) text += static_cast<char>('a' + i % 26);
