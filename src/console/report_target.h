@@ -55,7 +55,8 @@ class ReportTarget {
   size_t WriteWord(TextOutput::WordMaker make, const void* what, size_t room, int column) {
     return out_->WriteWord(make, what, room, column);
   }
-  // See TextOutput::WriteList.
+  // See TextOutput::WriteLine and WriteList.
+  void WriteLine(std::string_view label, std::string_view value) { out_->WriteLine(label, value); }
   void WriteList(std::string_view label, const TextOutput::WordList& list) {
     out_->WriteList(label, list);
   }

@@ -74,6 +74,19 @@ class StreamOutput final : public TextOutput {
     counted_column_ += static_cast<int>(length) + 1;
     return length;
   }
+  // The PC's bytes take the whole line in one piece.
+  void WriteLine(std::string_view label, std::string_view value) override {
+    const size_t size = label.size() + value.size();
+    if (style_.text != StreamStyle::Text::kPcBytes || size + 2 > out_.free_size()) {
+      TextOutput::WriteLine(label, value);
+      return;
+    }
+    char* at = out_.free_space();
+    if (!label.empty()) std::memcpy(at, label.data(), label.size());
+    if (!value.empty()) std::memcpy(at + label.size(), value.data(), value.size());
+    out_.Commit(size);
+    EndLine();
+  }
   void WriteList(std::string_view label, const WordList& list) override;
   void EndLine() override {
     // The line end is the stream's own, never a configuration byte: it is

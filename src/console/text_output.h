@@ -26,6 +26,14 @@ class TextOutput {
   using WordMaker = size_t (*)(const void* what, char* out);
   virtual size_t WriteWord(WordMaker make, const void* what, size_t room, int column) = 0;
 
+  // A whole line: `label`, `value` and the line end. On the screen label and
+  // value are separate writes, so that its fit test acts on each.
+  virtual void WriteLine(std::string_view label, std::string_view value) {
+    Write(label);
+    Write(value);
+    EndLine();
+  }
+
   // A labelled list of words, wrapped, as one or more complete lines: the
   // label, then each item's word and a blank, as WriteWord writes them; a
   // word that would take the words of its line past `width` characters goes

@@ -37,11 +37,10 @@ inline void WriteHeading(ReportTarget& report, std::string_view heading) {
   report.EndLine();
 }
 
-// Label and value are separate writes, as the screen's fit test expects.
+// Label, value and line end in one call; on the screen label and value are
+// still separate writes, as its fit test expects.
 inline void WriteLabelled(ReportTarget& report, std::string_view label, std::string_view value) {
-  report.Write(label);
-  report.Write(DisplayCut(value));
-  report.EndLine();
+  report.WriteLine(label, DisplayCut(value));
 }
 
 }  // namespace plux
