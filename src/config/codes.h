@@ -17,9 +17,13 @@ constexpr bool HasGroupLetter(unsigned char group) { return group < 191; }
 constexpr char GroupLetterCode(unsigned char group) { return static_cast<char>(65 + group); }
 
 // The group letter as text, empty from 191 on.
-inline std::string GroupLetter(unsigned char group) {
-  return HasGroupLetter(group) ? std::string(1, GroupLetterCode(group)) : std::string();
-}
+struct GroupLetter {
+  explicit constexpr GroupLetter(unsigned char group)
+      : letter(GroupLetterCode(group)), length(HasGroupLetter(group) ? 1 : 0) {}
+  std::string_view view() const { return {&letter, length}; }
+  char letter;
+  size_t length;
+};
 
 // The number of group letters a link's flags can grant: A to Z.
 inline constexpr int kGroupFlagCount = 26;

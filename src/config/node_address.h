@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "config/word16.h"
 
@@ -47,5 +48,16 @@ inline constexpr size_t kAddressBufferSize = 32;
 
 // FormatAddress into `out` (kAddressBufferSize bytes); returns the length.
 size_t FormatAddressTo(const NodeAddress& address, char* out);
+
+// An address's text held in place, for a single address in a line.
+class AddressText {
+ public:
+  explicit AddressText(const NodeAddress& address) : length_(FormatAddressTo(address, text_)) {}
+  std::string_view view() const { return {text_, length_}; }
+
+ private:
+  char text_[kAddressBufferSize];
+  size_t length_;
+};
 
 }  // namespace plux

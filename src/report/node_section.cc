@@ -28,11 +28,11 @@ struct PaddedRouting {
 
 void WriteLink(ReportTarget& report, const Link& link) {
   report.EndLine();
-  WriteLabelled(report, "Node Address........: ", FormatAddress(link.address));
+  WriteLabelled(report, "Node Address........: ", AddressText(link.address).view());
   WriteLabelled(report, "Areafix Password....: ", link.areafix_password);
   WriteLabelled(report, "PKT Password........: ", link.pkt_password);
   WriteLabelled(report, "Archive Type........: ", ArchiveTypeName(link.archive_type));
-  WriteLabelled(report, "Origin Address......: ", FormatAddress(link.origin));
+  WriteLabelled(report, "Origin Address......: ", AddressText(link.origin).view());
   WriteLabelled(report, "Routing Flag........: ", PaddedRouting(link.routing_flag).view());
   WriteLabelled(report, "Group Security......: ", GroupLetters(link.group_flags).view());
 }

@@ -19,7 +19,7 @@ void Heading(ReportTarget& report, std::string_view heading) {
 
 void SystemSection(ReportTarget& report, const SystemRecord& system) {
   report.Write("Main Address........: ");
-  report.Write(FormatAddress(system.main_address()));
+  report.Write(AddressText(system.main_address()).view());
   report.EndLine();
   WriteLabelled(report, "Mailer Type.........: ", MailerName(system.mailer_type()));
   WriteLabelled(report, "Sysop Name..........: ", system.Text(kSysopName));

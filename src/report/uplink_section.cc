@@ -7,11 +7,11 @@ namespace plux {
 
 void WriteUplink(ReportTarget& report, const Uplink& uplink) {
   report.EndLine();
-  WriteLabelled(report, "Uplink Address......: ", FormatAddress(uplink.address));
+  WriteLabelled(report, "Uplink Address......: ", AddressText(uplink.address).view());
   WriteLabelled(report, "Echo List...........: ", uplink.echo_list);
   WriteLabelled(report, "Areafix Password....: ", uplink.areafix_password);
-  WriteLabelled(report, "Group Security......: ", GroupLetter(uplink.group));
-  WriteLabelled(report, "Origin Address......: ", FormatAddress(uplink.origin));
+  WriteLabelled(report, "Group Security......: ", GroupLetter(uplink.group).view());
+  WriteLabelled(report, "Origin Address......: ", AddressText(uplink.origin).view());
 }
 
 }  // namespace plux
