@@ -33,7 +33,7 @@ constexpr bool HasGroupFlag(uint32_t flags, int letter) { return (flags >> lette
 
 // 26 letters A to Z, upper case where the flags grant the group.
 struct GroupLetterText {
-  char letters[kGroupFlagCount];
+  char letters[32];  // the 26, and room to make them eight at a time
   std::string_view view() const { return {letters, kGroupFlagCount}; }
 };
 GroupLetterText GroupLetters(uint32_t flags);
