@@ -126,7 +126,7 @@ class OptionReader {
     } else if (option->flag != nullptr) {
       options_.*option->flag = true;
     } else if (equals != std::string_view::npos) {
-      option->set_value(options_, argument.substr(equals + 1));
+      Value(*option, argument.substr(equals + 1));
     } else {
       NextArgumentAsValue(*option);
     }
@@ -150,7 +150,7 @@ class OptionReader {
       }
       // The rest of the group is the value ("-CDIR"), else the next argument.
       if (k + 1 < letters.size()) {
-        option->set_value(options_, letters.substr(k + 1));
+        Value(*option, letters.substr(k + 1));
       } else {
         NextArgumentAsValue(*option);
       }
@@ -163,7 +163,17 @@ class OptionReader {
       Error("option '--" + std::string(option.name) + "' needs a value");
       return;
     }
-    option.set_value(options_, argv_[++i_]);
+    Value(option, argv_[++i_]);
+  }
+
+  // An empty value is none: a script's -C "$DIR" with DIR unset must not
+  // run in the current directory instead.
+  void Value(const KnownOption& option, std::string_view value) {
+    if (value.empty()) {
+      Error("option '--" + std::string(option.name) + "' needs a value");
+      return;
+    }
+    option.set_value(options_, value);
   }
 
   void Error(std::string message) {

@@ -56,6 +56,10 @@ TEST(FrontDoorTest, OptionsThatMeanNothingTogetherAreRefused) {
       {{"--utf8", "scrn:"}, "--utf8 cannot be used with the screen"},
       {{"-C"}, "option '--directory' needs a value"},
       {{"--directory"}, "option '--directory' needs a value"},
+      // An empty value is none: -C "$UNSET" would run in the current directory.
+      {{"-C", "", "report.txt"}, "option '--directory' needs a value"},
+      {{"--directory=", "report.txt"}, "option '--directory' needs a value"},
+      {{"--check", "--ignore="}, "option '--ignore' needs a value"},
       {{"--utf8=1"}, "unknown option '--utf8=1'"},
       {{"report.txt", "more.txt"}, "extra operand 'more.txt'"},
   };
