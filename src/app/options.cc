@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/command_tail.h"
 #include "check/finding.h"
 #include "platform/shown_text.h"
 
@@ -208,6 +209,12 @@ std::string RuleBroken(const Options& options) {
   }
   if (options.check && !options.json && !options.command_tail.empty()) {
     return "--check takes no target";
+  }
+  // Without a target the report asks for one, with a key.
+  const bool asks_for_target = !options.check && !options.json && !options.export_format &&
+                               TargetNameFromTail(options.command_tail).empty();
+  if (options.quiet && asks_for_target && !options.help && !options.version) {
+    return "--quiet needs a target, as it asks for no key";
   }
   return "";
 }

@@ -224,7 +224,9 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
       std::string target_name =
           document_wanted ? options.command_tail : TargetNameFromTail(options.command_tail);
       if (target_name.empty()) target_name = document_wanted ? "-" : AskForTarget(console);
-      const Target target = ChooseTarget(std::move(target_name));
+      Target target = ChooseTarget(std::move(target_name));
+      // -q asks for no key: the screen is drawn without its pauses.
+      if (options.quiet) target.pauses = false;
       if (const std::string broken = TargetRuleBroken(options, target); !broken.empty()) {
         console_output.IgnoreErrors();
         MoveConsoleToError(screen, console_output);

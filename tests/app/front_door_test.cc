@@ -60,6 +60,9 @@ TEST(FrontDoorTest, OptionsThatMeanNothingTogetherAreRefused) {
       {{"-C", "", "report.txt"}, "option '--directory' needs a value"},
       {{"--directory=", "report.txt"}, "option '--directory' needs a value"},
       {{"--check", "--ignore="}, "option '--ignore' needs a value"},
+      // -q asks for no key, and the help screen would ask for the target.
+      {{"-q"}, "--quiet needs a target, as it asks for no key"},
+      {{"--quiet", " "}, "--quiet needs a target, as it asks for no key"},
       {{"--utf8=1"}, "unknown option '--utf8=1'"},
       {{"report.txt", "more.txt"}, "extra operand 'more.txt'"},
   };

@@ -179,6 +179,12 @@ TEST(TerminalTest, QuietRunNeverWaitsForAKey) {
   EXPECT_EQ(run.output(), "plux: MWORK\\MCONF.DAT (" + canonical +
                               "/MWORK/MCONF.DAT): No such file or directory\r\n");
   ExpectTerminalRestored(run, /*coloured=*/false);
+  // Nor between the sections of the screen.
+  ConfigDir config;
+  PtyRun screen(config.dir.path(), {"-q", "SCRN:"});
+  EXPECT_EQ(ExitCode(screen.WaitForExit(std::chrono::seconds(5))), 0) << screen.output();
+  EXPECT_EQ(screen.output().find("Press any key"), std::string::npos) << screen.output();
+  EXPECT_NE(screen.output().find("Uplink Configuration"), std::string::npos) << screen.output();
 }
 
 TEST(TerminalTest, FatalErrorWaitsForAKeyWhereTheMessageIsSeen) {
