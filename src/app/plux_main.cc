@@ -302,32 +302,50 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
 }
 
 namespace {
-int PluxMainBody(int argc, const char* const* argv);
+
+// What the last resort for memory running out knows of the command line,
+// once it has been read: the mode's exit status and the form of the line.
+struct LastResort {
+  bool quiet = false;  // one "plux:" line
+  bool check = false;  // status 2: the check could not be done
+};
+
+int PluxMainBody(int argc, const char* const* argv, LastResort& last_resort);
+
 }  // namespace
 
 int PluxMain(int argc, const char* const* argv) {
+  LastResort last_resort;
   try {
-    return PluxMainBody(argc, argv);
+    return PluxMainBody(argc, argv, last_resort);
   } catch (const std::bad_alloc&) {
     // Memory ran out outside the run's own fatal path (before the console
     // exists, or within the path itself); the terminal is back as it was,
     // its owner gone. The message line is made without the heap, and goes
     // to standard error, where it cannot land in a report on standard output.
-    char line[FatalError::kMessageLineSize + 2];
-    line[0] = '\n';
-    const size_t length = MakeFatal(ErrorCode::kOutOfStringSpace, CallSite::Here())
-                              .FormatMessageLine(line + 1, FatalError::kMessageLineSize);
-    line[length + 1] = '\n';
-    WriteAll(STDERR_FILENO, std::string_view(line, length + 2));
-    return 1;
+    if (last_resort.quiet) {
+      WriteAll(STDERR_FILENO, "plux: ");
+      WriteAll(STDERR_FILENO, ErrorMessage(ErrorCode::kOutOfStringSpace));
+      WriteAll(STDERR_FILENO, "\n");
+    } else {
+      char line[FatalError::kMessageLineSize + 2];
+      line[0] = '\n';
+      const size_t length = MakeFatal(ErrorCode::kOutOfStringSpace, CallSite::Here())
+                                .FormatMessageLine(line + 1, FatalError::kMessageLineSize);
+      line[length + 1] = '\n';
+      WriteAll(STDERR_FILENO, std::string_view(line, length + 2));
+    }
+    return last_resort.check ? 2 : 1;
   }
 }
 
 namespace {
 
-// PluxMain but for its handler of memory running out.
-int PluxMainBody(int argc, const char* const* argv) {
+// PluxMain but for its handler of memory running out, which it tells the
+// mode asked for.
+int PluxMainBody(int argc, const char* const* argv, LastResort& last_resort) {
   Options options = ParseOptions(argc, argv);
+  last_resort = LastResort{options.quiet, options.check};
   const char* printer_raw = std::getenv("PLUX_PRINTER_RAW");
   options.printer_raw = printer_raw != nullptr && std::string_view(printer_raw) == "1";
   if (!options.usage_error.empty()) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/plux_main.h"
 #include "console/console.h"
@@ -159,40 +160,58 @@ TEST(ResourcesTest, NoMemoryAtAllStillGivesTheMessage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's allocator ends the process when memory runs out";
 #endif
-  TestDir dir;
-  int out[2];
-  int err[2];
-  ASSERT_EQ(pipe(out), 0);
-  ASSERT_EQ(pipe(err), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    if (chdir(dir.path().c_str()) != 0 || !ExhaustMemory()) _exit(99);
-    const char* argv[] = {"plux", "report.txt", nullptr};
-    _exit(PluxMain(2, argv));
-  }
-  close(out[1]);
-  close(err[1]);
-  const auto read_all = [](int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-    close(fd);
-    return text;
+  const std::string kLine =
+      "\nOut of string space in module PLXREP   at address [0-9A-F]{4}:[0-9A-F]{4}\n";
+  // The status and the form of the line are still those of the mode asked for.
+  const struct {
+    std::vector<const char*> args;
+    int status;
+    std::string error;
+  } cases[] = {
+      {{"report.txt"}, 1, kLine},
+      {{"-q", "report.txt"}, 1, "plux: Out of string space\n"},
+      {{"--check"}, 2, kLine},
+      {{"-q", "--check", "--json"}, 2, "plux: Out of string space\n"},
   };
-  const std::string output = read_all(out[0]);
-  const std::string error = read_all(err[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_NE(WEXITSTATUS(status), 99) << "memory could not be used up";
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(output, "");
-  EXPECT_THAT(error, ::testing::MatchesRegex("\nOut of string space in module PLXREP   at "
-                                             "address [0-9A-F]{4}:[0-9A-F]{4}\n"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "REPORT.TXT"));
+  for (const auto& c : cases) {
+    TestDir dir;
+    int out[2];
+    int err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      dup2(err[1], STDERR_FILENO);
+      std::vector<const char*> argv{"plux"};
+      argv.insert(argv.end(), c.args.begin(), c.args.end());
+      argv.push_back(nullptr);
+      if (chdir(dir.path().c_str()) != 0 || !ExhaustMemory()) _exit(99);
+      _exit(PluxMain(static_cast<int>(argv.size() - 1), argv.data()));
+    }
+    close(out[1]);
+    close(err[1]);
+    const auto read_all = [](int fd) {
+      std::string text;
+      char buffer[4096];
+      for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+      close(fd);
+      return text;
+    };
+    const std::string output = read_all(out[0]);
+    const std::string error = read_all(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string context = c.args.back();
+    ASSERT_NE(WEXITSTATUS(status), 99) << "memory could not be used up";
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << context;
+    EXPECT_EQ(output, "") << context;
+    EXPECT_THAT(error, ::testing::MatchesRegex(c.error)) << context;
+    EXPECT_FALSE(std::filesystem::exists(dir / "REPORT.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "corvane.dat")) << context;
+  }
 }
 
 TEST(ResourcesTest, ATypedNameLongerThanAnyPathIsABadFileName) {
