@@ -196,8 +196,12 @@ int RunCheckMode(const Options& options, Console& console, ConsoleOutput& consol
   }
   console_output.IgnoreErrors();
   ByteSink& error = console_output.error();
-  error.Write(failure->MessageLine() + "\n");
-  if (failure->file()) error.Write(failure->file()->DiagnosticLine() + "\n");
+  if (options.quiet) {
+    error.Write(OneLine(*failure));
+  } else {
+    error.Write(failure->MessageLine() + "\n");
+    if (failure->file()) error.Write(failure->file()->DiagnosticLine() + "\n");
+  }
   return 2;
 }
 

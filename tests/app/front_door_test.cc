@@ -277,6 +277,11 @@ TEST(FrontDoorTest, CheckPastAFileSizeLimitIsStatusTwoOnStandardError) {
   EXPECT_EQ(result.signal_number, 0);
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_TRUE(result.error.starts_with("Disk full in module PLXREP")) << result.error;
+  // With -q, the one line naming the file.
+  std::filesystem::remove(dir / "findings.txt");
+  const auto quiet = RunPlux(dir.path(), {"-q", "--check"}, options);
+  EXPECT_EQ(quiet.exit_code, 2);
+  EXPECT_EQ(quiet.error, "plux: - (/dev/stdout): File too large\n");
 }
 
 }  // namespace

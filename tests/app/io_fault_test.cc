@@ -43,14 +43,6 @@ void CopySample(const TestDir& dir) {
                         std::filesystem::copy_options::recursive);
 }
 
-// The DOS message of a console's message line: "Disk full", say.
-std::string MessageOf(const std::string& console) {
-  const size_t start = console.find_first_not_of('\n');
-  const size_t end = console.find(" in module PLXREP   at address ");
-  if (start == std::string::npos || end == std::string::npos || end < start) return "";
-  return console.substr(start, end - start);
-}
-
 TEST(IoFaultTest, EveryFailingOperationEndsThroughTheFatalPath) {
   TestDir dir;
   CopySample(dir);
@@ -90,8 +82,6 @@ TEST(IoFaultTest, EveryFailingOperationEndsThroughTheFatalPath) {
 TEST(IoFaultTest, JsonAndCheckFailOnlyThroughTheFatalPath) {
   TestDir dir;
   CopySample(dir);
-  const std::set<std::string> messages = {"Disk-media error", "Device I/O error", "Disk full",
-                                          "Too many files"};
   const struct {
     const char* name;
     bool check;
@@ -130,21 +120,15 @@ TEST(IoFaultTest, JsonAndCheckFailOnlyThroughTheFatalPath) {
           EXPECT_TRUE(output == complete) << where;
           break;
         }
-        if (mode.check) {
-          // A file the check cannot read is one of its findings; a failing
-          // output ends it with status 2 and the message alone.
-          if (run.status == 1) {
-            EXPECT_NE(output.find("[unreadable-file]"), std::string::npos) << where << output;
-          } else {
-            EXPECT_TRUE(output == complete.substr(0, output.size())) << where;
-            EXPECT_EQ(run.status, 2) << where;
-            EXPECT_TRUE(messages.count(MessageOf(run.console))) << where;
-            EXPECT_EQ(run.console.find("warning"), std::string::npos) << where;  // no count
-          }
+        if (mode.check && run.status == 1) {
+          // A file the check cannot read is one of its findings.
+          EXPECT_NE(output.find("[unreadable-file]"), std::string::npos) << where << output;
           continue;
         }
         EXPECT_TRUE(output == complete.substr(0, output.size())) << where;
-        EXPECT_EQ(run.status, 1) << where;
+        // A failing output ends the check with status 2, without its count.
+        EXPECT_EQ(run.status, mode.check ? 2 : 1) << where;
+        EXPECT_EQ(run.console.find("warning"), std::string::npos) << where;
         // Quiet: the failure is one line, which names the file.
         EXPECT_TRUE(run.console.starts_with("plux: ")) << where;
         EXPECT_EQ(run.console.find('\n'), run.console.size() - 1) << where;
