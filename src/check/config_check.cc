@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "check/echo_names.h"
 #include "check/path_checks.h"
 #include "config/codes.h"
 #include "config/file_names.h"
@@ -83,6 +84,9 @@ class Checker final : public ConfigVisitor {
   void OnProblem(const FileProblem& problem) override;
   void OnSystem(const SystemRecord& system) override;
   void OnConferences(const ConferenceNames& names) override;
+  void OnRecordReader(ConfigFileId file, RecordReader& reader) override {
+    if (file == ConfigFileId::kEchoAreas) echo_records_ = &reader;
+  }
   void OnArea(const EchoArea& area) override;
   void OnLink(const Link& link) override;
   void OnUplink(const Uplink& uplink) override;
@@ -122,9 +126,10 @@ class Checker final : public ConfigVisitor {
   std::string conference_file_shown_;
   const ConferenceNames* names_ = nullptr;  // once the conference file is read
 
-  std::unordered_map<std::string, uint64_t> echo_names_;  // upper-cased name: first record
-  std::string area_label_;                                // "area NAME"
-  std::string node_prefix_;                               // "area NAME: node "
+  EchoNames echo_names_;
+  RecordReader* echo_records_ = nullptr;  // while echos.dat is walked
+  std::string area_label_;                // "area NAME"
+  std::string node_prefix_;               // "area NAME: node "
   AreaAddresses area_addresses_;
 
   std::unordered_map<uint64_t, uint64_t> uplink_records_;  // address key: first record
@@ -276,11 +281,10 @@ void Checker::OnArea(const EchoArea& area) {
     out_.Emit(kEchoAreaFileName, record, Check::kEmptyEchoName, "area has an empty name");
   } else {
     AppendShown(name, area_label_);
-    const auto [earlier, added] = echo_names_.try_emplace(AsciiUpper(name), record);
-    if (!added) {
+    if (const uint64_t earlier = echo_names_.FirstWithName(name, record, *echo_records_)) {
       AreaMessage();
       message() += "same name as record ";
-      AppendDecimal(earlier->second, message());
+      AppendDecimal(earlier, message());
       message() += " (letter case ignored)";
       out_.Emit(kEchoAreaFileName, record, Check::kDuplicateEchoName);
     }
@@ -391,6 +395,7 @@ void Checker::ReportIndexFailure() {
 }
 
 void Checker::EndFile(ConfigFileId file) {
+  if (file == ConfigFileId::kEchoAreas) echo_records_ = nullptr;
   if (file == ConfigFileId::kLinks && links_.failure()) ReportIndexFailure();
 }
 

@@ -117,4 +117,20 @@ void ConfigFile::Read(uint64_t offset, size_t length, char* out) {
   }
 }
 
+void ConfigFile::ReadAside(uint64_t offset, size_t length, char* out) {
+  if (fd_ < 0 && exists_) Fail(ErrorCode::kBadFileNameOrNumber, FileOperation::kRead, EBADF);
+  size_t got_total = 0;
+  while (got_total < length && offset + got_total < length_) {
+    const size_t wanted =
+        static_cast<size_t>(std::min<uint64_t>(length - got_total, length_ - offset - got_total));
+    const ssize_t got =
+        io_.Pread(fd_, out + got_total, wanted, static_cast<off_t>(offset + got_total));
+    if (got < 0)
+      Fail(ReadErrorCode(static_cast<int>(-got)), FileOperation::kRead, static_cast<int>(-got));
+    if (got == 0) break;  // the file is shorter than it was: the rest reads as NUL
+    got_total += static_cast<size_t>(got);
+  }
+  std::memset(out + got_total, 0, length - got_total);
+}
+
 }  // namespace plux

@@ -47,6 +47,11 @@ class ConfigFile {
   // Copies `length` bytes from `offset` into `out`, NUL beyond the end.
   void Read(uint64_t offset, size_t length, char* out);
 
+  // The same read straight from the file, leaving the read window, and so
+  // every view of it, as it is: for looking back at an earlier record while
+  // a later one is in use.
+  void ReadAside(uint64_t offset, size_t length, char* out);
+
   // The `length` bytes from `offset` as a view of the read window, NUL
   // beyond the end; valid until the next read. `length` is at most
   // kMaxView, which every record and field of the layouts is.

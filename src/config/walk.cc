@@ -25,6 +25,19 @@ constexpr RecordFile kLinkFile{ConfigFileId::kLinks, kLinkFileName, link_record:
 constexpr RecordFile kUplinkFile{ConfigFileId::kUplinks, kUplinkFileName, uplink_record::kSize,
                                  CallSite::Here()};
 
+// The records of the open file, read again aside from its read window.
+class OpenRecords final : public RecordReader {
+ public:
+  OpenRecords(ConfigFile& file, size_t record_size) : file_(file), record_size_(record_size) {}
+  void ReadAgain(uint64_t number, Field field, char* out) override {
+    file_.ReadAside((number - 1) * record_size_ + field.offset, field.length, out);
+  }
+
+ private:
+  ConfigFile& file_;
+  size_t record_size_;
+};
+
 // One walk: the policy applied to each file in turn.
 class Walker {
  public:
@@ -136,6 +149,8 @@ class Walker {
     visitor_.BeginFile(file.id);
     std::optional<ConfigFile> open;
     if (Open(open, file.id, file.name, file.where)) {
+      OpenRecords reader(*open, file.record_size);
+      visitor_.OnRecordReader(file.id, reader);
       const uint64_t count = open->RecordCount(file.record_size);
       bool read = true;
       for (uint64_t n = 1; read && n <= count; ++n) {

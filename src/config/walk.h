@@ -40,6 +40,21 @@ struct FileProblem {
   size_t record_size = 0;             // kPartialRecord
 };
 
+// An earlier record of the file of records being walked, read again from
+// the file the walk has open (no second open): for a visitor that keeps
+// only a fingerprint of what it has seen. The record being visited, and
+// every view of it, stays as it is. A failure to read ends the run through
+// the fatal path.
+class RecordReader {
+ public:
+  // Copies `field` of record `number` (from 1) into `out`, NUL beyond the
+  // end of the file.
+  virtual void ReadAgain(uint64_t number, Field field, char* out) = 0;
+
+ protected:
+  ~RecordReader() = default;
+};
+
 // Receives what the walk reads. Values are valid only during the call, but
 // for the conference names, which stay valid until the walk ends.
 class ConfigVisitor {
@@ -48,6 +63,9 @@ class ConfigVisitor {
   // Before the file is opened, and after it is closed (or was not there).
   virtual void BeginFile(ConfigFileId) {}
   virtual void EndFile(ConfigFileId) {}
+  // A file of records is open, before its first record: `reader` reads its
+  // records again until the file's EndFile.
+  virtual void OnRecordReader(ConfigFileId, RecordReader&) {}
   // corvane.dat, read whole; not called when it could not be read.
   virtual void OnSystem(const SystemRecord&) {}
   // The conference names; not called when their file could not be read.
@@ -97,6 +115,9 @@ class ForwardingVisitor : public ConfigVisitor {
   explicit ForwardingVisitor(ConfigVisitor& inner) : inner_(inner) {}
   void BeginFile(ConfigFileId file) override { inner_.BeginFile(file); }
   void EndFile(ConfigFileId file) override { inner_.EndFile(file); }
+  void OnRecordReader(ConfigFileId file, RecordReader& reader) override {
+    inner_.OnRecordReader(file, reader);
+  }
   void OnSystem(const SystemRecord& system) override { inner_.OnSystem(system); }
   void OnConferences(const ConferenceNames& names) override { inner_.OnConferences(names); }
   void OnArea(const EchoArea& area) override { inner_.OnArea(area); }
@@ -119,6 +140,10 @@ class VisitorPair final : public ConfigVisitor {
   void EndFile(ConfigFileId file) override {
     first_.EndFile(file);
     second_.EndFile(file);
+  }
+  void OnRecordReader(ConfigFileId file, RecordReader& reader) override {
+    first_.OnRecordReader(file, reader);
+    second_.OnRecordReader(file, reader);
   }
   void OnSystem(const SystemRecord& system) override {
     first_.OnSystem(system);

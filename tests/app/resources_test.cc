@@ -1,6 +1,7 @@
 // Running short of something: memory at any point of a run, a typed file
 // name without end, a file size limit, and a console that cannot be written.
 // Each ends through the fatal path or does not stop the report at all.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/plux_main.h"
+#include "config/echo_area.h"
 #include "console/console.h"
 #include "console/console_output.h"
 #include "platform/fatal_error.h"
@@ -212,6 +214,65 @@ TEST(ResourcesTest, NoMemoryAtAllStillGivesTheMessage) {
     EXPECT_FALSE(std::filesystem::exists(dir / "REPORT.TXT"));
     EXPECT_FALSE(std::filesystem::exists(dir / "corvane.dat")) << context;
   }
+}
+
+// The peak resident memory of plux run with `args` and its streams on
+// /dev/null, in KiB. The child is forked, not spawned: a child that shares
+// this process's memory until it starts plux would count this process's
+// peak as its own.
+long PeakMemoryKib(const std::vector<std::string>& args) {
+  std::string binary = PLUX_BINARY;
+  std::vector<std::string> copies = args;
+  std::vector<char*> argv{binary.data()};
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0) _exit(127);
+    for (const int fd : {0, 1, 2}) dup2(null, fd);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 127) << status;
+  return usage.ru_maxrss;
+}
+
+// The check holds a few bytes for each echo name, whatever its length: at
+// 100,000 areas of distinct names, --check and --json stay under 8 MiB.
+TEST(ResourcesTest, ManyDistinctEchoNamesKeepTheCheckSmall) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory is most of a run's";
+#else
+  TestDir dir;
+  constexpr size_t kAreas = 100000;
+  // Written a thousand records at a time, so that this process stays small.
+  std::filesystem::create_directory(dir.path() / "MWORK");
+  testing::ConfigBytes none;
+  none.WriteTo(dir.path() / "MWORK" / "MCONF.DAT");
+  std::FILE* file = std::fopen((dir.path() / "echos.dat").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  for (size_t n = 0; n < kAreas; n += 1000) {
+    testing::ConfigBytes records(echo_record::kSize * 1000);
+    for (size_t k = 0; k < 1000; ++k) {
+      records.Text(echo_record::kSize * k + echo_record::kEchoName.offset,
+                   "A.LONG.ECHO.NAME.OF.FORTY.CHARACTERS." + std::to_string(n + k));
+    }
+    ASSERT_EQ(std::fwrite(records.bytes().data(), 1, records.size(), file), records.size());
+  }
+  ASSERT_EQ(std::fclose(file), 0);
+  const std::string in = dir.path().string();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-C", in, "--check"},
+        std::vector<std::string>{"-C", in, "--json", "OUT.JSON"}}) {
+    const long kib = PeakMemoryKib(args);
+    EXPECT_GT(kib, 0) << args[2];
+    EXPECT_LT(kib, 8 * 1024) << args[2];
+  }
+#endif
 }
 
 TEST(ResourcesTest, ATypedNameLongerThanAnyPathIsABadFileName) {
