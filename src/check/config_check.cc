@@ -46,12 +46,13 @@ constexpr NamedField kSystemFields[] = {
 // need not be cleared between areas.
 class AreaAddresses {
  public:
-  // How often `key` has been added since `area` began, this time included.
+  // How often `key` has been added since the area began, this time included.
   enum class Seen { kOnce, kTwice, kMore };
 
-  Seen Add(uint64_t key, uint64_t area) {
+  void BeginArea() { ++area_; }
+  Seen Add(uint64_t key) {
     size_t slot = Hash(key);
-    while (stamps_[slot] == area) {
+    while (stamps_[slot] == area_) {
       if (keys_[slot] == key) {
         const bool second = !repeated_[slot];
         repeated_[slot] = true;
@@ -59,7 +60,7 @@ class AreaAddresses {
       }
       slot = (slot + 1) % kSlots;
     }
-    stamps_[slot] = area;
+    stamps_[slot] = area_;
     keys_[slot] = key;
     repeated_[slot] = false;
     return Seen::kOnce;
@@ -68,7 +69,8 @@ class AreaAddresses {
  private:
   static constexpr size_t kSlots = 256;  // more than twice the 100 slots of an area
   static size_t Hash(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 56; }
-  std::array<uint64_t, kSlots> stamps_{};  // area numbers start at 1
+  uint64_t area_ = 0;  // stamps of earlier areas are below it
+  std::array<uint64_t, kSlots> stamps_{};
   std::array<uint64_t, kSlots> keys_{};
   std::array<bool, kSlots> repeated_{};
 };
@@ -107,7 +109,7 @@ class Checker final : public ConfigVisitor {
   void AreaMessage();
   void BadGroup(uint64_t record, unsigned char group);
   void CheckConference(const EchoArea& area);
-  void CheckAreaNode(const EchoArea& area, const NodeAddress& node);
+  void CheckAreaNodes(const EchoArea& area);
 
   void LinkMessage(std::string_view what, const NodeAddress& address);
   void CheckOrigin(std::string_view file, uint64_t record, std::string_view what,
@@ -129,7 +131,6 @@ class Checker final : public ConfigVisitor {
   EchoNames echo_names_;
   RecordReader* echo_records_ = nullptr;  // while echos.dat is walked
   std::string area_label_;                // "area NAME"
-  std::string node_prefix_;               // "area NAME: node "
   AreaAddresses area_addresses_;
 
   std::unordered_map<uint64_t, uint64_t> uplink_records_;  // address key: first record
@@ -298,12 +299,7 @@ void Checker::OnArea(const EchoArea& area) {
   }
   if (!HasGroupLetter(area.group)) BadGroup(record, area.group);
   CheckConference(area);
-  node_prefix_.assign(area_label_);
-  node_prefix_ += ": node ";
-  for (const NodeAddress& node : area.nodes()) {
-    if (IsUnset(node)) continue;  // an empty slot, left out of the list
-    CheckAreaNode(area, node);
-  }
+  CheckAreaNodes(area);
 }
 
 void Checker::BadGroup(uint64_t record, unsigned char group) {
@@ -334,39 +330,54 @@ void Checker::CheckConference(const EchoArea& area) {
   out_.Emit(kEchoAreaFileName, area.record, Check::kUnknownConference);
 }
 
-void Checker::CheckAreaNode(const EchoArea& area, const NodeAddress& node) {
-  // Most nodes are fine: the message is made only for a finding.
-  const auto node_message = [&](std::string_view what) {
-    message().assign(node_prefix_);
+void Checker::CheckAreaNodes(const EchoArea& area) {
+  // What is the same for every node of the area is worked out once: whether
+  // the links are known, and which of the link's group flags grants the
+  // area's group (none for a group past Z; a byte without a letter is a bad
+  // group already, and no node is held against it).
+  const bool links_known = links_.known();
+  const bool group_checked = HasGroupLetter(area.group);
+  const uint32_t group_flag = area.group < kGroupFlagCount ? uint32_t{1} << area.group : 0;
+  // Every node's message begins "area NAME: node ": it is made once, and each
+  // finding's message goes on from it.
+  message().assign(area_label_);
+  message() += ": node ";
+  const size_t prefix = message().size();
+  const auto emit = [&](const NodeAddress& node, std::string_view what, Check check) {
+    message().resize(prefix);
     AppendAddress(node, message());
     message() += what;
+    out_.Emit(kEchoAreaFileName, area.record, check);
   };
-  const uint64_t key = AddressKey(node);
-  switch (area_addresses_.Add(key, area.record)) {
-    case AreaAddresses::Seen::kOnce:
-      break;
-    case AreaAddresses::Seen::kTwice:  // said once, however often it is listed
-      node_message(" is listed more than once");
-      out_.Emit(kEchoAreaFileName, area.record, Check::kDuplicateNode);
-      return;
-    case AreaAddresses::Seen::kMore:
-      return;
+  area_addresses_.BeginArea();
+  for (const NodeAddress& node : area.nodes()) {
+    if (IsUnset(node)) continue;  // an empty slot, left out of the list
+    const uint64_t key = AddressKey(node);
+    switch (area_addresses_.Add(key)) {
+      case AreaAddresses::Seen::kOnce:
+        break;
+      case AreaAddresses::Seen::kTwice:  // said once, however often it is listed
+        emit(node, " is listed more than once", Check::kDuplicateNode);
+        continue;
+      case AreaAddresses::Seen::kMore:
+        continue;
+    }
+    if (!links_known) continue;
+    const KnownLink* link = links_.Find(key);
+    if (link == nullptr) {
+      emit(node, " has no record in links.dat", Check::kUnknownNode);
+      continue;
+    }
+    if (!group_checked || (link->group_flags & group_flag) != 0) continue;
+    message().resize(prefix);
+    AppendAddress(node, message());
+    message() += " has no access to the area's group ";
+    message() += Cp437Glyph(static_cast<unsigned char>(GroupLetterCode(area.group)));
+    message() += " (links.dat record ";
+    AppendDecimal(link->record, message());
+    message() += ")";
+    out_.Emit(kEchoAreaFileName, area.record, Check::kGroupNotGranted);
   }
-  if (!links_.known()) return;
-  const KnownLink* link = links_.Find(key);
-  if (link == nullptr) {
-    node_message(" has no record in links.dat");
-    out_.Emit(kEchoAreaFileName, area.record, Check::kUnknownNode);
-    return;
-  }
-  if (!HasGroupLetter(area.group)) return;  // reported as a bad group
-  if (area.group < kGroupFlagCount && HasGroupFlag(link->group_flags, area.group)) return;
-  node_message(" has no access to the area's group ");
-  message() += Cp437Glyph(static_cast<unsigned char>(GroupLetterCode(area.group)));
-  message() += " (links.dat record ";
-  AppendDecimal(link->record, message());
-  message() += ")";
-  out_.Emit(kEchoAreaFileName, area.record, Check::kGroupNotGranted);
 }
 
 // links.dat -----------------------------------------------------------------------
