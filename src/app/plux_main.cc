@@ -1,7 +1,6 @@
 #include "app/plux_main.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include "app/help_screen.h"
 #include "app/missing_configuration.h"
 #include "app/options.h"
+#include "app/stream_refusal.h"
 #include "config/file_names.h"
 #include "console/console.h"
 #include "console/fatal_dialogue.h"
@@ -128,41 +128,6 @@ int UsageError(ByteSink& error, std::string_view message) {
   return 2;
 }
 
-// A regular file open on `fd`, as only a configuration file can be.
-std::optional<FileIdentity> RegularFileOn(int fd) {
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
-}
-
-// The configuration file standard output or standard error is, if either is
-// one (plux --check >> links.dat): nothing may be written to it. Says so on
-// the other stream, unless that is one too, and returns 1; else 0.
-int RefuseStandardStreamsOverConfiguration(ConsoleOutput& console_output,
-                                           const DosFileSystem& files) {
-  const std::optional<FileIdentity> out = RegularFileOn(STDOUT_FILENO);
-  const std::optional<FileIdentity> err = RegularFileOn(STDERR_FILENO);
-  if (!out && !err) return 0;  // a terminal, a pipe, nowhere
-  const InputFile* out_input = nullptr;
-  const InputFile* err_input = nullptr;
-  const std::vector<InputFile> inputs = ConfigurationInputs(files);
-  for (const InputFile& input : inputs) {
-    if (out && input.identity == *out) out_input = &input;
-    if (err && input.identity == *err) err_input = &input;
-  }
-  if (out_input == nullptr && err_input == nullptr) return 0;
-  console_output.IgnoreErrors();
-  if (err_input == nullptr) {
-    console_output.error().Write("plux: standard output is the configuration file " +
-                                 ShownAsPcText(out_input->name) + "; nothing is written to it\n");
-  } else if (out_input == nullptr) {
-    console_output.standard().Write("plux: standard error is the configuration file " +
-                                    ShownAsPcText(err_input->name) +
-                                    "; nothing is written to it\n");
-  }
-  return 1;
-}
-
 // A failure as one line on standard error, for a quiet run: the file and why,
 // else the message.
 std::string OneLine(const FatalError& error) {
@@ -209,8 +174,11 @@ int RunCheckMode(const Options& options, Console& console, ConsoleOutput& consol
 
 int RunPlux(const Options& options, Console& console, ConsoleOutput& console_output,
             const DosFileSystem& files) {
-  if (const int refused = RefuseStandardStreamsOverConfiguration(console_output, files)) {
-    return refused;
+  if (const std::optional<StreamRefusal> refusal = RefuseStandardStreams(files)) {
+    console_output.IgnoreErrors();
+    if (refusal->say_on == STDERR_FILENO) console_output.error().Write(refusal->line);
+    if (refusal->say_on == STDOUT_FILENO) console_output.standard().Write(refusal->line);
+    return 1;
   }
   if (options.check) return RunCheckMode(options, console, console_output, files);
   Screen& screen = console.screen();
@@ -352,12 +320,33 @@ int PluxMainBody(int argc, const char* const* argv, LastResort& last_resort) {
   last_resort = LastResort{options.quiet, options.check};
   const char* printer_raw = std::getenv("PLUX_PRINTER_RAW");
   options.printer_raw = printer_raw != nullptr && std::string_view(printer_raw) == "1";
+  // What is written before the run (the help, the version, why the command
+  // line or -C is refused) lands in no configuration file either: the
+  // current directory's, and after -C the one of DIR.
+  const auto refused = [] {
+    const std::optional<StreamRefusal> refusal =
+        RefuseStandardStreams(DosFileSystem::FromEnvironment());
+    if (refusal && refusal->say_on >= 0) WriteAll(refusal->say_on, refusal->line);
+    return refusal.has_value();
+  };
   if (!options.usage_error.empty()) {
+    if (refused()) return 1;
     WriteAll(STDERR_FILENO,
              "plux: " + ShownAsLinuxText(options.usage_error) + "\nTry 'plux --help'.\n");
     return 2;
   }
+  // Run as if started in DIR: the configuration, a relative report name, the
+  // Node 1 path and relative drive directories are all taken from there.
+  if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
+    const int error = errno;
+    if (refused()) return 1;
+    WriteAll(STDERR_FILENO, "plux: cannot change to directory " +
+                                ShownAsLinuxText(options.directory) + ": " + std::strerror(error) +
+                                "\n");
+    return 2;
+  }
   if (options.help || options.version) {
+    if (refused()) return 1;
     errno = 0;
     if (WriteAll(STDOUT_FILENO, options.help ? UsageText() : VersionText())) return 0;
     const int error = errno;
@@ -365,14 +354,6 @@ int PluxMainBody(int argc, const char* const* argv, LastResort& last_resort) {
     if (error != 0) message += std::string(": ") + std::strerror(error);
     WriteAll(STDERR_FILENO, message + "\n");
     return 1;
-  }
-  // Run as if started in DIR: the configuration, a relative report name, the
-  // Node 1 path and relative drive directories are all taken from there.
-  if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
-    WriteAll(STDERR_FILENO, "plux: cannot change to directory " +
-                                ShownAsLinuxText(options.directory) + ": " + std::strerror(errno) +
-                                "\n");
-    return 2;
   }
   // A closed standard descriptor would be reused by the report file, and
   // console text would land in the report: stand /dev/null in its place.

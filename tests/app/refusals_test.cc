@@ -111,6 +111,11 @@ TEST(RefusalsTest, TheReportIsNeverWrittenOverAConfigurationFile) {
              {{"--check"}, "", f.file, "standard error is"},
              {{"report.txt"}, "", f.file, "standard error is"},
              {{"--check"}, f.file, f.file, ""},
+             // Nor the help, the version or why the command line is refused.
+             {{"--help"}, f.file, "", "standard output is"},
+             {{"-V"}, f.file, "", "standard output is"},
+             {{"-x"}, "", f.file, "standard error is"},
+             {{"-C", "nowhere"}, "", f.file, "standard error is"},
          }) {
       const std::string context =
           std::string(f.file) + ", " + args[0] + " >> " + out + " 2>> " + err;
