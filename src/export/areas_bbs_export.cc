@@ -10,6 +10,15 @@
 #include "platform/shown_text.h"
 
 namespace plux {
+namespace {
+
+constexpr LeftOutNode kLeftOut{
+    " is listed more than once; written once",
+    " is no FidoNet address (zone from 1, no negative word); left out",
+    " has no record in links.dat; left out",
+};
+
+}  // namespace
 
 void AreasBbsExport::IndexLink(const Link& link) {
   if (IsWritableAddress(link.address)) links_.Insert(AddressKey(link.address), link.record);
@@ -20,7 +29,7 @@ void AreasBbsExport::OnSystem(const SystemRecord& system) {
   std::string_view origin = system.Text(system_record::kOriginLine);
   const std::string_view sysop = system.Text(system_record::kSysopName);
   note_ = "origin line \"";
-  note_ += ShownAsPcText(origin);
+  AppendShownAsPcText(origin, note_);
   if (HasControl(origin)) {
     out_.Note(kSystemFileName, 1, note_ + "\" has a control character; the first line has none");
     origin = {};
@@ -35,14 +44,14 @@ void AreasBbsExport::OnSystem(const SystemRecord& system) {
   std::string_view shown_sysop = sysop;
   if (HasControl(sysop)) {
     note_ = "sysop name \"";
-    note_ += ShownAsPcText(sysop);
+    AppendShownAsPcText(sysop, note_);
     out_.Note(kSystemFileName, 1, note_ + "\" has a control character; the first line has none");
     shown_sysop = {};
   }
   line_.clear();
-  line_ += ShownAsPcText(origin);
+  AppendShownAsPcText(origin, line_);
   line_ += " ! ";
-  line_ += ShownAsPcText(shown_sysop);
+  AppendShownAsPcText(shown_sysop, line_);
   out_.Line(line_);
 }
 
@@ -54,7 +63,7 @@ void AreasBbsExport::OnArea(const EchoArea& area) {
     return;
   }
   note_ = "area ";
-  note_ += ShownAsPcText(tag);
+  AppendShownAsPcText(tag, note_);
   const size_t subject = note_.size();
   const auto note = [&](std::string_view text) {
     note_.resize(subject);
@@ -74,33 +83,23 @@ void AreasBbsExport::OnArea(const EchoArea& area) {
     note(text + " (letter case ignored); left out");
     return;
   }
+  const std::span<const NodeAddress> nodes =
+      area_nodes_.Listed(area, links_, std::string_view(note_).substr(0, subject), kLeftOut, out_);
   line_.assign(1, '#');  // not = "#", which GCC 12 at -O3 takes for an overlapping copy
   line_ += tag;
   line_ += ' ';
   line_ += tag;
-  std::string text;
-  for (const NodeAddress& node : area.nodes()) {
-    if (node == NodeAddress{}) continue;  // an empty slot
-    const uint64_t key = AddressKey(node);
-    text = ": node ";
-    AppendAddress(node, text);
-    if (area_nodes_.SeenBefore(key, record)) {
-      note(text + " is listed more than once; written once");
-    } else if (!IsWritableAddress(node)) {
-      note(text + " is no FidoNet address (zone from 1, no negative word); left out");
-    } else if (links_.Find(key) == nullptr) {
-      note(text + " has no record in links.dat; left out");
-    } else {
-      line_ += ' ';
-      AppendAddress(node, line_);
-    }
-  }
   if (const std::string_view origin = ApplyNulRule(area.origin_line); !origin.empty()) {
-    text = ": origin line \"";
-    text += ShownAsPcText(origin);
+    std::string text = ": origin line \"";
+    AppendShownAsPcText(origin, text);
     note(text + "\" has no place in AREAS.BBS");
   }
-  out_.Line(line_);
+  out_.Put(line_);
+  for (const NodeAddress& node : nodes) {
+    out_.Put(' ');
+    out_.PutAddress(node);
+  }
+  out_.EndLine();
 }
 
 }  // namespace plux

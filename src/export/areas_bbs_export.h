@@ -13,6 +13,7 @@
 #include "config/system_record.h"
 #include "config/walk.h"
 #include "export/address_index.h"
+#include "export/area_node_list.h"
 #include "export/export_writer.h"
 
 namespace plux {
@@ -34,7 +35,7 @@ class AreasBbsExport final : public ConfigVisitor {
   ExportSource source_;
   AddressIndex<uint64_t> links_;                    // address: its first record
   std::unordered_map<std::string, uint64_t> tags_;  // upper-cased tag: its record
-  AreaNodes area_nodes_;
+  AreaNodeList area_nodes_;
   std::string line_;
   std::string note_;
 };

@@ -82,12 +82,12 @@ void BinkdExport::OnSystem(const SystemRecord& system) {
     out_.Note(kSystemFileName, 1, "sysop name is empty; no sysop line");
   } else if (HasControl(sysop)) {
     note_ = "sysop name \"";
-    note_ += ShownAsPcText(sysop);
+    AppendShownAsPcText(sysop, note_);
     note_ += "\" has a control character, which binkd cannot quote; no sysop line";
     out_.Note(kSystemFileName, 1, note_);
   } else {
     line_ = "sysop ";
-    AppendQuoted(ShownAsPcText(sysop), line_);
+    AppendQuotedPcText(sysop, line_);
     out_.Line(line_);
   }
 }

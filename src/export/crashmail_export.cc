@@ -5,6 +5,7 @@
 
 #include "config/file_names.h"
 #include "config/read_field.h"
+#include "export/area_node_list.h"
 #include "export/export_text.h"
 #include "export/linux_path.h"
 #include "export/own_addresses.h"
@@ -42,6 +43,12 @@ constexpr bool IsFidoNetZone(int zone) { return zone >= 1 && zone <= 6; }
 constexpr size_t kNodesPerExportLine = 10;
 
 constexpr std::string_view kNoAddress = " is no FidoNet address (zone from 1, no negative word)";
+
+constexpr LeftOutNode kLeftOut{
+    " is listed more than once; exported once",
+    " is no FidoNet address (zone from 1, no negative word); not exported",
+    " has no record in links.dat, so no NODE; not exported",
+};
 
 void AppendZoneDomain(int zone, std::string& out) {
   if (IsFidoNetZone(zone)) {
@@ -84,7 +91,7 @@ void CrashMailExport::OnSystem(const SystemRecord& system) {
 
   const std::string_view sysop = system.Text(kSysopName);
   note_ = "sysop name \"";
-  note_ += ShownAsPcText(sysop);
+  AppendShownAsPcText(sysop, note_);
   note_ += "\"";
   if (sysop.empty()) {
     out_.Note(kSystemFileName, 1, "sysop name is empty; no SYSOP line");
@@ -96,19 +103,19 @@ void CrashMailExport::OnSystem(const SystemRecord& system) {
                 note_ + " is longer than the 36 characters CrashMail gives it in messages");
     }
     line_ = "SYSOP ";
-    AppendQuoted(ShownAsPcText(sysop), line_);
+    AppendQuotedPcText(sysop, line_);
     out_.Line(line_);
   }
   Paths(system);
   if (const std::string_view origin = system.Text(kOriginLine); !origin.empty()) {
     note_ = "origin line \"";
-    note_ += ShownAsPcText(origin);
+    AppendShownAsPcText(origin, note_);
     note_ += "\" has no CrashMail keyword";
     out_.Note(kSystemFileName, 1, note_);
   }
   if (const std::string_view list = system.Text(kEchoListFileName); !list.empty()) {
     note_ = "EchoList filename ";
-    note_ += ShownAsPcText(list);
+    AppendShownAsPcText(list, note_);
     note_ += " has no CrashMail keyword; crashexport writes such lists";
     out_.Note(kSystemFileName, 1, note_);
   }
@@ -141,7 +148,7 @@ void CrashMailExport::Paths(const SystemRecord& system) {
     note_.assign(path.label);
     if (!dos.empty()) {
       note_ += ' ';
-      note_ += ShownAsPcText(dos);
+      AppendShownAsPcText(dos, note_);
     }
     note_ += ' ';
     note_ += linux_path.reason;
@@ -159,9 +166,9 @@ void CrashMailExport::Packers(const SystemRecord& system) {
     const Packer& packer = kPackers[type];
     note_.assign(kArchiverNames[type]);
     note_ += " on DOS: \"";
-    note_ += ShownAsPcText(system.archiver(type, false));
+    AppendShownAsPcText(system.archiver(type, false), note_);
     note_ += "\" and \"";
-    note_ += ShownAsPcText(system.archiver(type, true));
+    AppendShownAsPcText(system.archiver(type, true), note_);
     note_ += "\"; here ";
     note_ += packer.packages;
     out_.Comment(note_);
@@ -216,9 +223,8 @@ void CrashMailExport::SpecialAreas(const SystemRecord& system) {
     note_.assign(area.label);
     if (!dos.empty()) {
       note_ += ' ';
-      note_ += ShownAsPcText(dos);
+      AppendShownAsPcText(dos, note_);
     }
-    ClaimTag(area.tag, 0);
     const LinuxPath linux_path = MapDosPath(dos, files_, source_.directory);
     if (!linux_path.path) {
       note_ += ' ';
@@ -229,6 +235,7 @@ void CrashMailExport::SpecialAreas(const SystemRecord& system) {
       note_ += " is the NetMail directory, and CrashMail refuses two areas with one path";
     } else {
       if (area.tag == "NETMAIL") netmail_path = *linux_path.path;
+      ClaimTag(area.tag, 0);  // an echo area of that name would be a second one
       line_.assign(area.keyword);
       line_ += " \"";
       line_ += area.tag;
@@ -379,7 +386,7 @@ void CrashMailExport::OnArea(const EchoArea& area) {
     return;
   }
   note_ = "area ";
-  note_ += ShownAsPcText(tag);
+  AppendShownAsPcText(tag, note_);
   const size_t subject = note_.size();
   const auto note = [&](std::string_view text) {
     note_.resize(subject);
@@ -406,53 +413,53 @@ void CrashMailExport::OnArea(const EchoArea& area) {
     AppendAddress(aka, text);
     note(text);
   }
-  block_ = "AREA ";
-  AppendQuoted(tag, block_);
-  block_ += ' ';
-  AppendAddress(aka, block_);
-  size_t on_line = 0;
-  std::string text;
-  for (const NodeAddress& node : area.nodes()) {
-    if (node == NodeAddress{}) continue;  // an empty slot
-    const uint64_t key = AddressKey(node);
-    text = ": node ";
-    AppendAddress(node, text);
-    if (area_nodes_.SeenBefore(key, record)) {
-      note(text + " is listed more than once; exported once");
-    } else if (!IsWritableAddress(node)) {
-      note(text + std::string(kNoAddress) + "; not exported");
-    } else if (links_.Find(key) == nullptr) {
-      note(text + " has no record in links.dat, so no NODE; not exported");
-    } else {
-      block_ += on_line == 0 ? "\nEXPORT " : " ";
-      AppendAddress(node, block_);
-      if (++on_line == kNodesPerExportLine) on_line = 0;
-    }
-  }
+  const std::span<const NodeAddress> nodes =
+      area_nodes_.Listed(area, links_, std::string_view(note_).substr(0, subject), kLeftOut, out_);
+  std::string_view description;
   if (area.conference >= 1 && area.conference <= ConferenceNames::kHighest && names_ != nullptr) {
-    const std::string_view name = names_->Lookup(area.conference);
-    if (HasControl(name)) {
+    description = names_->Lookup(area.conference);
+    if (HasControl(description)) {
       note(": its conference's name has a control character; no DESCRIPTION");
-    } else if (!name.empty()) {
-      block_ += "\nDESCRIPTION ";
-      AppendQuoted(ShownAsPcText(name), block_);
+      description = {};
     }
   }
-  if (area.group < kGroupFlagCount) {
-    block_ += "\nGROUP ";
-    block_ += GroupLetterCode(area.group);
-  } else {
+  std::string text;
+  if (area.group >= kGroupFlagCount) {
     text = ": group byte ";
     AppendDecimal(area.group, text);
     note(text + " is none of CrashMail's groups A to Z; no GROUP");
   }
   if (const std::string_view origin = ApplyNulRule(area.origin_line); !origin.empty()) {
     text = ": origin line \"";
-    text += ShownAsPcText(origin);
+    AppendShownAsPcText(origin, text);
     note(text + "\" has no CrashMail keyword");
   }
-  block_ += '\n';
-  out_.Lines(block_);
+
+  line_ = "AREA ";
+  AppendQuoted(tag, line_);
+  line_ += ' ';
+  AppendAddress(aka, line_);
+  out_.Line(line_);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (i % kNodesPerExportLine != 0) {
+      out_.Put(' ');
+    } else {
+      if (i != 0) out_.EndLine();
+      out_.Put(std::string_view("EXPORT "));
+    }
+    out_.PutAddress(nodes[i]);
+  }
+  if (!nodes.empty()) out_.EndLine();
+  if (!description.empty()) {
+    line_ = "DESCRIPTION ";
+    AppendQuotedPcText(description, line_);
+    out_.Line(line_);
+  }
+  if (area.group < kGroupFlagCount) {
+    out_.Put("GROUP ");
+    out_.Put(GroupLetterCode(area.group));
+    out_.EndLine();
+  }
 }
 
 void CrashMailExport::OnUplink(const Uplink& uplink) {
@@ -487,7 +494,7 @@ void CrashMailExport::OnUplink(const Uplink& uplink) {
     std::string text = ": echo list file";
     if (!dos.empty()) {
       text += ' ';
-      text += ShownAsPcText(dos);
+      AppendShownAsPcText(dos, text);
     }
     note(text + " " + linux_path.reason + "; no AREALIST");
     return;

@@ -19,6 +19,7 @@
 #include "config/uplink.h"
 #include "config/walk.h"
 #include "export/address_index.h"
+#include "export/area_node_list.h"
 #include "export/export_writer.h"
 #include "platform/dos_names.h"
 
@@ -78,10 +79,9 @@ class CrashMailExport final : public ConfigVisitor {
   std::vector<int> domain_zones_;  // zones outside FidoNet's given a domain
   const ConferenceNames* names_ = nullptr;
   std::unordered_map<std::string, uint64_t> tags_;  // upper-cased tag: its record
-  AreaNodes area_nodes_;
+  AreaNodeList area_nodes_;
   std::string line_;
   std::string note_;
-  std::string block_;
 };
 
 }  // namespace plux

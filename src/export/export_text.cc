@@ -30,11 +30,23 @@ bool IsPlainLinuxText(std::string_view bytes) { return ShownAsLinuxText(bytes) =
 
 void AppendQuoted(std::string_view utf8, std::string& out) {
   out += '"';
-  for (const char c : utf8) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+  size_t run = 0;  // the start of the text not yet appended
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != '"' && utf8[i] != '\\') continue;
+    out.append(utf8.substr(run, i - run));
+    out += '\\';
+    run = i;
   }
+  out.append(utf8.substr(run));
   out += '"';
+}
+
+void AppendQuotedPcText(std::string_view bytes, std::string& out) {
+  if (IsPrintableAscii(bytes)) {
+    AppendQuoted(bytes, out);  // most texts: nothing to decode
+  } else {
+    AppendQuoted(ShownAsPcText(bytes), out);
+  }
 }
 
 std::string_view StoredPassword(std::string_view field) {

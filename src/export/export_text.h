@@ -39,6 +39,10 @@ bool IsPlainLinuxText(std::string_view bytes);
 // and backslash: the quoting binkd and CrashMail read.
 void AppendQuoted(std::string_view utf8, std::string& out);
 
+// Configuration bytes (without a control byte) as the PC shows them, quoted
+// as AppendQuoted quotes.
+void AppendQuotedPcText(std::string_view bytes, std::string& out);
+
 // A password as stored, after the NUL rule; empty when only blanks are left,
 // which is no password.
 std::string_view StoredPassword(std::string_view field);

@@ -18,14 +18,25 @@ void ExportWriter::Comment(std::string_view text) {
 }
 
 void ExportWriter::Note(std::string_view file, uint64_t record, std::string_view text) {
-  scratch_.assign(file);
+  BeginNote(file, record);
+  Line(text);
+}
+
+void ExportWriter::BeginNote(std::string_view file, uint64_t record) {
+  out_.Append(marker_);
+  out_.Append(' ');
+  out_.Append(file);
   if (record != 0) {
-    scratch_ += ':';
-    AppendDecimal(record, scratch_);
+    char digits[kMaxDecimalLength];
+    out_.Append(':');
+    out_.Append(std::string_view(digits, PutDecimal(record, digits) - digits));
   }
-  scratch_ += ": ";
-  scratch_ += text;
-  Comment(scratch_);
+  out_.Append(": ");
+}
+
+void ExportWriter::PutAddress(const NodeAddress& address) {
+  if (out_.free_size() < kAddressBufferSize) out_.Flush();
+  out_.Commit(FormatAddressTo(address, out_.free_space()));
 }
 
 void ExportWriter::Problem(const FileProblem& problem) {

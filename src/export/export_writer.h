@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/node_address.h"
 #include "config/walk.h"
 #include "platform/fd_sink.h"
 
@@ -32,6 +33,14 @@ class ExportWriter {
   void Comment(std::string_view text);
   // A comment "file:record: text"; the record is left out when it is 0.
   void Note(std::string_view file, uint64_t record, std::string_view text);
+
+  // A line in pieces, straight into the output's buffer: a note's start
+  // ("; file:record: "), text, an address, and the line end.
+  void BeginNote(std::string_view file, uint64_t record);
+  void Put(std::string_view text) { out_.Append(text); }
+  void Put(char c) { out_.Append(c); }
+  void PutAddress(const NodeAddress& address);
+  void EndLine() { out_.Append('\n'); }
 
   // A note on what the walk found in a file beyond its records (a partial
   // record at its end, which is never read).

@@ -14,15 +14,22 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 std::string ShownAsPcText(std::string_view bytes) {
   std::string shown;
   shown.reserve(bytes.size());
-  for (const char c : bytes) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (IsPrintableAscii(byte)) {
-      shown += c;
-    } else {
-      shown += Cp437Glyph(byte);
-    }
-  }
+  AppendShownAsPcText(bytes, shown);
   return shown;
+}
+
+void AppendShownAsPcText(std::string_view bytes, std::string& out) {
+  // Runs of printable ASCII go over whole: texts of the configuration are
+  // mostly that.
+  size_t run = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    if (IsPrintableAscii(byte)) continue;
+    out.append(bytes.substr(run, i - run));
+    out += Cp437Glyph(byte);
+    run = i + 1;
+  }
+  out.append(bytes.substr(run));
 }
 
 size_t Utf8SequenceLength(std::string_view text) {

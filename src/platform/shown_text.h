@@ -13,6 +13,8 @@ namespace plux {
 // printable ASCII as it is, every other byte as its code page 437 glyph in
 // UTF-8 (NUL as a blank).
 std::string ShownAsPcText(std::string_view bytes);
+// The same, appended to `out`.
+void AppendShownAsPcText(std::string_view bytes, std::string& out);
 
 // Linux text (a path, an argument), which may be UTF-8 already: valid UTF-8
 // is kept but for control characters (below 32, 127, and the C1 codes U+0080

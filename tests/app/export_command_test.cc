@@ -124,6 +124,22 @@ TEST(ExportCommandTest, AFailureMidwayEndsWithStatusOneAndTheExportSoFar) {
   EXPECT_NE(result.error.find("\nplux: links.dat ("), std::string::npos) << result.error;
 }
 
+// A partial record at the end of a file, which the report passes over
+// silently, is a note in every export.
+TEST(ExportCommandTest, APartialRecordIsANote) {
+  ConfigDir config;
+  WriteFile(config.dir / "links.dat", std::string(64 + 10, '\0'));
+  for (const ExportFormatInfo& info : kExportFormats) {
+    SCOPED_TRACE(info.name);
+    const auto result = RunPlux(config.dir.path(), {"-q", "--export=" + std::string(info.name)});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_NE(result.output.find(" links.dat:2: ends in a partial record of 10 bytes (records are "
+                                 "64 bytes), which is never read\n"),
+              std::string::npos)
+        << result.output;
+  }
+}
+
 // With --redact no password of the sample shows, in any format: each set one
 // is asterisks, and a missing one is still none.
 TEST(ExportCommandTest, RedactedExportsShowNoPassword) {

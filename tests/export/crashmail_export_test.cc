@@ -272,11 +272,13 @@ TEST(CrashMailExportTest, PathsThatCannotBeMappedAreNotes) {
       .Text(kInEchoDirectory, std::string(20, '\0'))
       .Text(kOutEchoDirectory, "BAD|NAME")
       .Text(kBadEchoDirectory, "c:\\fd\\mail" + std::string(10, '\0'));
-  Prefs prefs(system, {}, {}, {});
+  Prefs prefs(system, {}, {}, {{.name = "BAD"}});
   const std::vector<std::string> settings = prefs.Settings();
-  for (const char* keyword : {"LOGFILE", "INBOUND", "OUTBOUND", "AREA \"BAD\""}) {
+  for (const char* keyword : {"LOGFILE", "INBOUND", "OUTBOUND", "AREA \"BAD\" 2:250/123.0 MSG"}) {
     for (const std::string& line : settings) EXPECT_FALSE(line.starts_with(keyword)) << line;
   }
+  // With no bad-mail area of the Path section, an echo area may have its name.
+  EXPECT_THAT(settings, Contains("AREA \"BAD\" 2:250/123.0"));
   EXPECT_THAT(settings, Contains("NETMAIL \"NETMAIL\" 2:250/123.0 MSG \"/srv/dos/c/FD/MAIL\""));
   for (const char* note : {
            "; corvane.dat:1: LogFile filename D:\\LOG\\X.LOG has drive D:, which has no "

@@ -1,0 +1,66 @@
+// An echo area's node list as an export writes it: the set slots that are
+// FidoNet addresses with a record in links.dat, each once, in slot order.
+// Every other set slot (an address given before in the area, one no FidoNet
+// program reads, one without a link record) is a note on the area's record
+// instead; an unset slot is no entry and passes silently.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "config/echo_area.h"
+#include "config/file_names.h"
+#include "config/node_address.h"
+#include "export/address_index.h"
+#include "export/export_text.h"
+#include "export/export_writer.h"
+
+namespace plux {
+
+// How a format says what became of a node left out of the list.
+struct LeftOutNode {
+  std::string_view repeated;    // " is listed more than once; ..."
+  std::string_view unwritable;  // " is no FidoNet address ...; ..."
+  std::string_view unlinked;    // " has no record in links.dat; ..."
+};
+
+class AreaNodeList {
+ public:
+  // The listed nodes of `area`, valid until the next call; `links` is an
+  // AddressIndex of the links, `subject` opens each note ("area TAG").
+  template <typename Links>
+  std::span<const NodeAddress> Listed(const EchoArea& area, const Links& links,
+                                      std::string_view subject, const LeftOutNode& words,
+                                      ExportWriter& out) {
+    size_t count = 0;
+    for (const NodeAddress& node : area.nodes()) {
+      if (node == NodeAddress{}) continue;  // an empty slot
+      const uint64_t key = AddressKey(node);
+      std::string_view left_out;
+      if (seen_.SeenBefore(key, area.record)) {
+        left_out = words.repeated;
+      } else if (!IsWritableAddress(node)) {
+        left_out = words.unwritable;
+      } else if (links.Find(key) == nullptr) {
+        left_out = words.unlinked;
+      } else {
+        listed_[count++] = node;
+        continue;
+      }
+      out.BeginNote(kEchoAreaFileName, area.record);
+      out.Put(subject);
+      out.Put(": node ");
+      out.PutAddress(node);
+      out.Put(left_out);
+      out.EndLine();
+    }
+    return {listed_.data(), count};
+  }
+
+ private:
+  AreaNodes seen_;
+  std::array<NodeAddress, echo_record::kSlotCount> listed_;
+};
+
+}  // namespace plux
