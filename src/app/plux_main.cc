@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -284,29 +285,57 @@ struct LastResort {
 
 int PluxMainBody(int argc, const char* const* argv, LastResort& last_resort);
 
+// Says that memory ran out, made without the heap, on standard error, where
+// it cannot land in a report on standard output: the message line, or -q's
+// one plux: line.
+void SayMemoryRanOut(const LastResort& last_resort) {
+  if (last_resort.quiet) {
+    WriteAll(STDERR_FILENO, "plux: ");
+    WriteAll(STDERR_FILENO, ErrorMessage(ErrorCode::kOutOfStringSpace));
+    WriteAll(STDERR_FILENO, "\n");
+    return;
+  }
+  char line[FatalError::kMessageLineSize + 2];
+  line[0] = '\n';
+  const size_t length = MakeFatal(ErrorCode::kOutOfStringSpace, CallSite::Here())
+                            .FormatMessageLine(line + 1, FatalError::kMessageLineSize);
+  line[length + 1] = '\n';
+  WriteAll(STDERR_FILENO, std::string_view(line, length + 2));
+}
+
+// The last resort of the run in this process, and the terminate handler it
+// replaced: read by its own terminate handler, which takes no arguments.
+LastResort process_last_resort;
+std::terminate_handler runtime_terminate = nullptr;
+
+// Under a tight limit of the address space the runtime may not get its
+// emergency reserve at start-up; memory running out then cannot even make
+// the exception that says so, and the runtime terminates with no exception
+// in flight. That is memory running out too. Anything else is the
+// runtime's to report.
+[[noreturn]] void TerminateWhereMemoryRanOut() {
+  if (std::current_exception() == nullptr) {
+    SayMemoryRanOut(process_last_resort);
+    _exit(process_last_resort.check ? 2 : 1);
+  }
+  if (runtime_terminate != nullptr) runtime_terminate();
+  std::abort();
+}
+
 }  // namespace
 
 int PluxMain(int argc, const char* const* argv) {
-  LastResort last_resort;
+  LastResort& last_resort = process_last_resort;
+  last_resort = LastResort{};
+  const std::terminate_handler previous = std::set_terminate(TerminateWhereMemoryRanOut);
+  if (previous != TerminateWhereMemoryRanOut) runtime_terminate = previous;
   try {
     return PluxMainBody(argc, argv, last_resort);
   } catch (const std::bad_alloc&) {
     // Memory ran out outside the run's own fatal path (before the console
     // exists, or within the path itself); the terminal is back as it was,
-    // its owner gone. The message line is made without the heap, and goes
-    // to standard error, where it cannot land in a report on standard output.
-    if (last_resort.quiet) {
-      WriteAll(STDERR_FILENO, "plux: ");
-      WriteAll(STDERR_FILENO, ErrorMessage(ErrorCode::kOutOfStringSpace));
-      WriteAll(STDERR_FILENO, "\n");
-    } else {
-      char line[FatalError::kMessageLineSize + 2];
-      line[0] = '\n';
-      const size_t length = MakeFatal(ErrorCode::kOutOfStringSpace, CallSite::Here())
-                                .FormatMessageLine(line + 1, FatalError::kMessageLineSize);
-      line[length + 1] = '\n';
-      WriteAll(STDERR_FILENO, std::string_view(line, length + 2));
-    }
+    // its owner gone.
+    SayMemoryRanOut(last_resort);
     return last_resort.check ? 2 : 1;
   }
 }

@@ -275,6 +275,46 @@ TEST(ResourcesTest, ManyDistinctEchoNamesKeepTheCheckSmall) {
 #endif
 }
 
+// Every limit of the address space, page by page, from one a report
+// completes under down to one the program cannot be loaded at: each run that
+// starts ends with the message or completes, none dies of a signal (at the
+// lowest limits the runtime has no reserve left even for the exception that
+// says memory ran out).
+TEST(ResourcesTest, AnyAddressSpaceLimitEndsInTheMessageOrACompleteRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer reserves far more address space than any such limit";
+#endif
+  testing::ConfigDir config;
+  RunOptions options;
+  options.split_error_output = true;
+  const auto run_at = [&](size_t limit) {
+    options.max_address_space = limit;
+    return RunPlux(config.dir.path(), {"-q", "NUL"}, options);
+  };
+  constexpr size_t kPage = 4096;
+  // A limit the run completes under, and below it, halving, one it does not;
+  // then the lowest complete one between them, near enough.
+  size_t complete = 64 << 20;
+  ASSERT_EQ(run_at(complete).exit_code, 0) << "the run needs more than " << complete;
+  size_t short_of = complete / 2;
+  while (short_of > kPage && run_at(short_of).exit_code == 0) short_of /= 2;
+  while (complete - short_of > kPage) {
+    const size_t middle = (short_of + complete) / 2 / kPage * kPage;
+    (run_at(middle).exit_code == 0 ? complete : short_of) = middle;
+  }
+  bool ended_short = false;
+  for (size_t limit = complete - kPage; limit > 0; limit -= kPage) {
+    const testing::RunResult run = run_at(limit);
+    if (run.exit_code == 127) break;  // the loader's: plux never ran
+    ASSERT_EQ(run.signal_number, 0) << limit << ": " << run.error;
+    if (run.exit_code == 0) continue;
+    EXPECT_EQ(run.exit_code, 1) << limit;
+    EXPECT_EQ(run.error, "plux: Out of string space\n") << limit;
+    ended_short = true;
+  }
+  EXPECT_TRUE(ended_short) << "no limit below a complete run was tried";
+}
+
 TEST(ResourcesTest, ATypedNameLongerThanAnyPathIsABadFileName) {
   TestDir dir;
   std::filesystem::create_directory(dir / "MWORK");

@@ -168,6 +168,13 @@ RunResult RunPlux(const std::filesystem::path& dir, const std::vector<std::strin
       };
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.max_address_space > 0) {
+      const struct rlimit limit {
+        static_cast<rlim_t>(options.max_address_space),
+            static_cast<rlim_t>(options.max_address_space)
+      };
+      setrlimit(RLIMIT_AS, &limit);
+    }
     if (as_other_user) {
       if (setgid(options.user) != 0 || setuid(options.user) != 0) _exit(125);
     }

@@ -30,6 +30,7 @@ struct RunOptions {
   Environment environment;          // additions to this process's environment
   int max_open_files = 0;           // a lower limit of open files, when not 0
   size_t max_file_size = 0;         // a limit of the size of written files, when not 0
+  size_t max_address_space = 0;     // a limit of the memory mapped, in bytes, when not 0
   size_t read_output_until = 0;     // when not 0, stop reading stdout after this many bytes
   uid_t user = 0;                   // when not 0 and running as root, run as this user
   bool split_error_output = false;  // standard error on a pipe of its own
