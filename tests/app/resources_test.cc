@@ -220,7 +220,7 @@ TEST(ResourcesTest, NoMemoryAtAllStillGivesTheMessage) {
 // /dev/null, in KiB. The child is forked, not spawned: a child that shares
 // this process's memory until it starts plux would count this process's
 // peak as its own.
-long PeakMemoryKib(const std::vector<std::string>& args) {
+[[maybe_unused]] long PeakMemoryKib(const std::vector<std::string>& args) {
   std::string binary = PLUX_BINARY;
   std::vector<std::string> copies = args;
   std::vector<char*> argv{binary.data()};
