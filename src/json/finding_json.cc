@@ -1,8 +1,25 @@
 #include "json/finding_json.h"
 
+#include <cstring>
+
+#include "platform/decimal.h"
+
 namespace plux {
 
-void WriteFinding(JsonWriter& json, const Finding& finding) {
+namespace {
+
+inline char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// The member `key` ("\"file\": " and so on) on a line of its own at `depth`.
+inline char* PutKey(char* at, int depth, std::string_view quoted_key) {
+  return Put(JsonWriter::PutNewLine(at, depth), quoted_key);
+}
+
+// The object written member by member, for a finding too long for one piece.
+void WriteFindingByMembers(JsonWriter& json, const Finding& finding) {
   json.BeginObject();
   json.Key("file");
   json.Utf8String(finding.file);
@@ -15,6 +32,42 @@ void WriteFinding(JsonWriter& json, const Finding& finding) {
   json.Key("message");
   json.Utf8String(finding.message);
   json.EndObject();
+}
+
+}  // namespace
+
+void WriteFinding(JsonWriter& json, const Finding& finding) {
+  // The object's lines are the same for every finding but for its values:
+  // it is written whole, keys and indentation from a fixed skeleton, with
+  // room for the longest form of each value.
+  const int depth = json.depth() + 1;  // of the members
+  const size_t room = 6 * (1 + 2 * JsonWriter::kMaxDepth) + 64 +
+                      JsonWriter::kMaxExpansion * (finding.file.size() + finding.message.size()) +
+                      kMaxDecimalLength + SeverityName(Severity::kWarning).size() +
+                      finding.check_name().size();
+  if (room > JsonWriter::kMaxWholeValue || depth > JsonWriter::kMaxDepth) {
+    WriteFindingByMembers(json, finding);
+    return;
+  }
+  char* at = json.BeginValue(room);
+  *at++ = '{';
+  at = PutKey(at, depth, "\"file\": ");
+  at = JsonWriter::PutText(at, finding.file, false);
+  *at++ = ',';
+  at = PutKey(at, depth, "\"record\": ");
+  at = PutDecimal(static_cast<int64_t>(finding.record), at);
+  *at++ = ',';
+  at = PutKey(at, depth, "\"severity\": \"");
+  at = Put(at, SeverityName(finding.severity()));
+  at = Put(at, "\",");
+  at = PutKey(at, depth, "\"check\": \"");
+  at = Put(at, finding.check_name());  // lower-case letters and '-'
+  at = Put(at, "\",");
+  at = PutKey(at, depth, "\"message\": ");
+  at = JsonWriter::PutText(at, finding.message, false);
+  at = JsonWriter::PutNewLine(at, depth - 1);
+  *at++ = '}';
+  json.EndValue(at);
 }
 
 CheckDocument::CheckDocument(BufferedWriter& out) : json_(out) {

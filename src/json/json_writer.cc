@@ -35,7 +35,7 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
 }();
 
 // The most bytes one text byte becomes: "\u00XX".
-constexpr size_t kMaxExpansion = 6;
+constexpr size_t kMaxExpansion = JsonWriter::kMaxExpansion;
 
 // Writes the escape of an ASCII byte that cannot stand in a JSON string as
 // itself at `at`: the short forms JSON has, else \u00XX in lower-case
@@ -204,6 +204,10 @@ void JsonWriter::Text(std::string_view text, bool cp437) {
   }
   Finish(StartValue(0));
   AppendString(out_, text, cp437);
+}
+
+char* JsonWriter::PutText(char* at, std::string_view text, bool cp437) {
+  return PutString(at, text, cp437);
 }
 
 void JsonWriter::Number(int64_t value) {

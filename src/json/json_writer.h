@@ -69,6 +69,30 @@ class JsonWriter {
   }
   void Address(const NodeAddress& address);
 
+  // A value the caller writes whole, for values of a fixed shape written by
+  // the hundred thousand (the check's findings): BeginValue writes what goes
+  // before a value and returns where it goes, with room for `size` bytes
+  // (at most kMaxWholeValue); EndValue takes the end of what was written.
+  // Between the two the caller puts a complete value, whose lines it indents
+  // from depth() as the writer would.
+  static constexpr size_t kMaxWholeValue = 64 * 1024;
+  char* BeginValue(size_t size) { return StartValue(size); }
+  void EndValue(char* end) { Finish(end); }
+  int depth() const { return depth_; }
+  // Writes the JSON string of `text` at `at`, which has room for
+  // kMaxExpansion bytes a text byte and the quotes, as String (`cp437`) or
+  // Utf8String write it; returns the end.
+  static constexpr size_t kMaxExpansion = 6;
+  static char* PutText(char* at, std::string_view text, bool cp437);
+  // A line end and the indentation of `depth` at `at` (with room for
+  // 1 + 2 * kMaxDepth bytes); returns the end.
+  static char* PutNewLine(char* at, int depth) {
+    static constexpr char kBlanks[2 * kMaxDepth + 1] = "                ";
+    *at++ = '\n';
+    std::memcpy(at, kBlanks, 2 * kMaxDepth);
+    return at + 2 * depth;
+  }
+
   // Ends the document with its one line end.
   void EndDocument() { out_.Append('\n'); }
 
@@ -96,10 +120,7 @@ class JsonWriter {
   char* NewLine(char* at) const {
     // All the blanks of the deepest level, of which as many as needed count;
     // StartValue made room for them.
-    static constexpr char kBlanks[2 * kMaxDepth + 1] = "                ";
-    *at++ = '\n';
-    std::memcpy(at, kBlanks, 2 * kMaxDepth);
-    return at + 2 * depth_;
+    return PutNewLine(at, depth_);
   }
   void Text(std::string_view text, bool cp437);
   void Open(char bracket) {
