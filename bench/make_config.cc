@@ -13,7 +13,10 @@
 // (netmail, inbound, outbound, bad mail, log and echo list), as a real system
 // has; without it they are empty.
 //
-//   plux_make_config [--scale S] [--seed N] [--linked [--unlinked K]] [--paths] DIR
+// --areas N writes N echo areas in place of the scale's (for the memory the
+// check takes at many distinct names); all else stays the scale's.
+//
+//   plux_make_config [--scale S] [--seed N] [--linked [--unlinked K]] [--paths] [--areas N] DIR
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
   unsigned seed = 1;
   std::filesystem::path dir;
   bool linked = false;
+  int areas = 0;  // echo areas; 0: as the scale says
   int unlinked = 0;
   bool paths = false;
   for (int i = 1; i < argc; ++i) {
@@ -84,6 +88,8 @@ int main(int argc, char** argv) {
       seed = static_cast<unsigned>(std::atoi(argv[++i]));
     } else if (arg == "--linked") {
       linked = true;
+    } else if (arg == "--areas" && i + 1 < argc) {
+      areas = std::atoi(argv[++i]);
     } else if (arg == "--unlinked" && i + 1 < argc) {
       unlinked = std::atoi(argv[++i]);
     } else if (arg == "--paths") {
@@ -94,7 +100,7 @@ int main(int argc, char** argv) {
   }
   if (dir.empty() || scale <= 0 || scale > 1 || unlinked < 0 || (unlinked > 0 && !linked)) {
     std::cerr << "usage: plux_make_config [--scale S (0 < S <= 1)] [--seed N] "
-                 "[--linked [--unlinked K]] [--paths] DIR\n";
+                 "[--linked [--unlinked K]] [--paths] [--areas N] DIR\n";
     return 2;
   }
   const auto scaled = [scale](int count) {
@@ -153,7 +159,7 @@ int main(int argc, char** argv) {
   conferences.WriteTo(dir / "MWORK" / "MCONF.DAT");
 
   ConfigBytes echos;
-  for (int n = 0; n < scaled(5000); ++n) {
+  for (int n = 0; n < (areas > 0 ? areas : scaled(5000)); ++n) {
     ConfigBytes record(echo_record::kSize);
     const std::vector<size_t> nodes = pick_links(echo_record::kSlotCount);
     record.Word(echo_record::kConference, gen.Between(1, 9999))
