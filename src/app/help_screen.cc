@@ -59,21 +59,16 @@ void ShowHelpScreen(Screen& screen) {
 
 std::string AskForTarget(Console& console) {
   ShowHelpScreen(console.screen());
-  for (;;) {
-    const Key key = console.WaitKey();
-    if (key.kind == Key::Kind::kEndOfInput) RaiseFatal(ErrorCode::kInputPastEndOfFile);
-    if (key.kind != Key::Kind::kCharacter) continue;
-    switch (AsciiUpper(key.character)) {
-      case 'P':
-        return "PRN:";
-      case 'S':
-        return "SCRN:";
-      case 'F':
-        console.screen().Write("Filename: ");
-        return console.ReadLine();
-      default:
-        break;
-    }
+  switch (console.WaitForLetter("PSF")) {
+    case 'P':
+      return "PRN:";
+    case 'S':
+      return "SCRN:";
+    case 'F':
+      console.screen().Write("Filename: ");
+      return console.ReadLine();
+    default:
+      RaiseFatal(ErrorCode::kInputPastEndOfFile);
   }
 }
 

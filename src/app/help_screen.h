@@ -13,7 +13,8 @@ void ShowHelpScreen(Screen& screen);
 
 // Waits for P, S or F (any other key is ignored) and returns the target name:
 // "PRN:", "SCRN:" or the typed line exactly as typed. Ends the run with
-// "Input past end of file" when input ends first.
+// "Input past end of file" when input ends first, or gives 4096 bytes
+// without a choice.
 std::string AskForTarget(Console& console);
 
 }  // namespace plux

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/ascii.h"
 #include "platform/fatal_error.h"
 
 namespace plux {
@@ -9,10 +10,10 @@ namespace {
 
 constexpr std::string_view kPausePrompt = "Press any key to continue...";
 
-// A typed line of more input than this is no name the system would take.
-// Bytes are counted rather than keys, and those of discarded keys too, so
-// that endless input (/dev/zero, or an escape sequence that never ends)
-// ends the line as well.
+// A typed line of more input than this is no name the system would take,
+// and a choice of one key is not waited for longer either. Bytes are counted
+// rather than keys, and those of discarded keys too, so that endless input
+// (/dev/zero, or an escape sequence that never ends) ends the wait as well.
 constexpr size_t kMostBytesInALine = PATH_MAX;
 
 // Hands out at most `limit` bytes of `source`; asked for more, it ends the
@@ -56,6 +57,17 @@ Key Console::WaitKeyFrom(KeyByteSource& keys) {
   terminal_.NoteColour(screen_.colour_sequence());
   screen_.Flush();
   return ReadKey(keys);
+}
+
+char Console::WaitForLetter(std::string_view letters) {
+  BoundedKeyBytes keys(keys_, kMostBytesInALine);
+  for (;;) {
+    const Key key = WaitKeyFrom(keys);
+    if (key.kind == Key::Kind::kEndOfInput) return 0;
+    if (key.kind != Key::Kind::kCharacter) continue;
+    const char letter = AsciiUpper(key.character);
+    if (letter != 0 && letters.find(letter) != std::string_view::npos) return letter;
+  }
 }
 
 void Console::DiscardTypeAhead() {

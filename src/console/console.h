@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
 #include "platform/key_reader.h"
@@ -22,6 +23,13 @@ class Console {
 
   // Shows what was written, then waits for one key.
   Key WaitKey();
+
+  // Shows what was written, then waits for a key whose character, in either
+  // letter case, is one of `letters` (given in upper case); other keys are
+  // ignored. Returns that letter in upper case, or 0 when input ends first
+  // or has given 4096 bytes without one, as a typed line may take at most,
+  // so that endless input (yes | plux) ends the wait as well.
+  char WaitForLetter(std::string_view letters);
 
   // Reads one line, echoed and edited as typed and ended by Enter; the cursor
   // then stands at the start of the next row. The line end is not part of the
