@@ -8,6 +8,7 @@
 
 #include "check/echo_names.h"
 #include "check/path_checks.h"
+#include "config/address_index.h"
 #include "config/codes.h"
 #include "config/file_names.h"
 #include "config/password.h"
@@ -40,47 +41,6 @@ constexpr NamedField kSystemFields[] = {
     {system_record::kMainAddress, "main address"},
     {system_record::kArchivers, "archiver commands"},
     {system_record::kAkas, "AKAs"},
-};
-
-// Addresses seen in one echo area. Nearly every address of an area is new
-// to it: a filter of 4096 bits, cleared for each area, says so for most of
-// them at the cost of a bit test; only an address whose bit is set already
-// is looked for among those kept.
-class AreaAddresses {
- public:
-  // How often `key` has been added since the area began, this time included.
-  enum class Seen { kOnce, kTwice, kMore };
-
-  void BeginArea() {
-    filter_.fill(0);
-    count_ = 0;
-  }
-
-  Seen Add(uint64_t key) {
-    const unsigned bit = static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 52);
-    uint64_t& word = filter_[bit / 64];
-    const uint64_t mask = uint64_t{1} << (bit % 64);
-    if ((word & mask) != 0) {
-      for (size_t i = 0; i < count_; ++i) {
-        if (keys_[i] != key) continue;
-        const bool second = !repeated_[i];
-        repeated_[i] = true;
-        return second ? Seen::kTwice : Seen::kMore;
-      }
-    }
-    word |= mask;
-    keys_[count_] = key;
-    repeated_[count_] = false;
-    ++count_;
-    return Seen::kOnce;
-  }
-
- private:
-  std::array<uint64_t, 64> filter_{};
-  // The distinct addresses of the area, at most its 100 slots.
-  std::array<uint64_t, echo_record::kSlotCount> keys_{};
-  std::array<bool, echo_record::kSlotCount> repeated_{};
-  size_t count_ = 0;
 };
 
 // The checks of each file's records as the walk hands them over, against

@@ -1,16 +1,10 @@
 #include "check/link_index.h"
 
-#include <algorithm>
-
 namespace plux {
 
 void LinkIndex::OnLink(const Link& link) {
-  if (2 * (count_ + 1) > slots_.size()) Grow();
-  const uint64_t key = AddressKey(link.address);
-  Slot& slot = slots_[IndexOf(key)];
-  if (slot.link.record != 0) return;  // the first record of an address counts
-  slot = Slot{key, KnownLink{link.record, link.group_flags}};
-  ++count_;
+  // The first record of an address counts.
+  links_.Insert(AddressKey(link.address), KnownLink{link.record, link.group_flags});
 }
 
 void LinkIndex::OnProblem(const FileProblem& problem) {
@@ -26,14 +20,6 @@ void LinkIndex::OnProblem(const FileProblem& problem) {
     case FileProblem::Kind::kPartialRecord:  // the complete records are all there
     case FileProblem::Kind::kUnreachable:
       return;
-  }
-}
-
-void LinkIndex::Grow() {
-  std::vector<Slot> old(std::max<size_t>(64, 2 * slots_.size()));
-  old.swap(slots_);
-  for (const Slot& slot : old) {
-    if (slot.link.record != 0) slots_[IndexOf(slot.key)] = slot;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "config/address_index.h"
 #include "config/node_address.h"
 #include "config/walk.h"
 
@@ -14,8 +15,8 @@ namespace plux {
 
 // A link as the other files refer to it.
 struct KnownLink {
-  uint64_t record;  // the first record with this address; 0 in an empty slot
-  uint32_t group_flags;
+  uint64_t record = 0;  // the first record with this address
+  uint32_t group_flags = 0;
 };
 
 // The first link record of each address, filled as links.dat is walked.
@@ -40,31 +41,10 @@ class LinkIndex final : public ConfigVisitor {
   const std::optional<Failure>& failure() const { return failure_; }
 
   // The link with this address, or nullptr.
-  const KnownLink* Find(uint64_t key) const {
-    if (slots_.empty()) return nullptr;
-    const Slot& slot = slots_[IndexOf(key)];
-    return slot.link.record != 0 ? &slot.link : nullptr;
-  }
+  const KnownLink* Find(uint64_t key) const { return links_.Find(key); }
 
  private:
-  struct Slot {
-    uint64_t key = 0;
-    KnownLink link{0, 0};
-  };
-
-  // The slot holding `key`, or the empty one where it belongs.
-  size_t IndexOf(uint64_t key) const {
-    const size_t mask = slots_.size() - 1;
-    size_t index = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (slots_[index].link.record != 0 && slots_[index].key != key) index = (index + 1) & mask;
-    return index;
-  }
-  void Grow();
-
-  // An open-addressing table, because the echo areas look up every node of
-  // every area in it: a power of two of slots, at most half in use.
-  std::vector<Slot> slots_;
-  size_t count_ = 0;
+  AddressIndex<KnownLink> links_;
   bool known_ = true;
   std::optional<Failure> failure_;
 };

@@ -9,10 +9,10 @@
 #include <span>
 #include <string_view>
 
+#include "config/address_index.h"
 #include "config/echo_area.h"
 #include "config/file_names.h"
 #include "config/node_address.h"
-#include "export/address_index.h"
 #include "export/export_text.h"
 #include "export/export_writer.h"
 
@@ -34,11 +34,12 @@ class AreaNodeList {
                                       std::string_view subject, const LeftOutNode& words,
                                       ExportWriter& out) {
     size_t count = 0;
+    seen_.BeginArea();
     for (const NodeAddress& node : area.nodes()) {
       if (node == NodeAddress{}) continue;  // an empty slot
       const uint64_t key = AddressKey(node);
       std::string_view left_out;
-      if (seen_.SeenBefore(key, area.record)) {
+      if (seen_.Add(key) != AreaAddresses::Seen::kOnce) {
         left_out = words.repeated;
       } else if (!IsWritableAddress(node)) {
         left_out = words.unwritable;
@@ -59,7 +60,7 @@ class AreaNodeList {
   }
 
  private:
-  AreaNodes seen_;
+  AreaAddresses seen_;
   std::array<NodeAddress, echo_record::kSlotCount> listed_;
 };
 

@@ -10,7 +10,7 @@
 #include "config/system_record.h"
 #include "config/uplink.h"
 #include "config/walk.h"
-#include "export/address_index.h"
+#include "config/address_index.h"
 #include "export/export_writer.h"
 
 namespace plux {

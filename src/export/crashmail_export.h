@@ -18,7 +18,7 @@
 #include "config/system_record.h"
 #include "config/uplink.h"
 #include "config/walk.h"
-#include "export/address_index.h"
+#include "config/address_index.h"
 #include "export/area_node_list.h"
 #include "export/export_writer.h"
 #include "platform/dos_names.h"

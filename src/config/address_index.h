@@ -1,7 +1,7 @@
-// Small indexes by node address for the exports: a table from an address to
-// what a format needs of its record (the link's record number, say), and the
-// set of the nodes already met in one echo area. Both are open-addressing
-// tables, since every node of every area is looked up.
+// Small indexes by node address, for the renderers that look up every node
+// of every area: a table from an address to what a renderer needs of its
+// record (the link's record number, say), and the addresses met in one echo
+// area. Memory grows with the links, never with the areas.
 #pragma once
 
 #include <array>
@@ -66,29 +66,46 @@ class AddressIndex {
   size_t count_ = 0;
 };
 
-// The nodes met in the echo area being written: slots stamped with the
-// area's record number, so that nothing is cleared between areas.
-class AreaNodes {
+// The addresses met in one echo area: a filter of 4096 bits before the
+// list of them, since nearly every node is new to its area and its bit says
+// so at once.
+class AreaAddresses {
  public:
-  // Whether `key` was met before in area `record` (from 1); adds it.
-  bool SeenBefore(uint64_t key, uint64_t record) {
-    size_t slot = Hash(key);
-    while (stamps_[slot] == record) {
-      if (keys_[slot] == key) return true;
-      slot = (slot + 1) % kSlots;
+  // How often an address has been added since the area began, this time
+  // included.
+  enum class Seen { kOnce, kTwice, kMore };
+
+  void BeginArea() {
+    filter_.fill(0);
+    count_ = 0;
+  }
+
+  // Adds `key` (AddressKey) to the area; an area has at most 100 slots.
+  Seen Add(uint64_t key) {
+    const unsigned bit = static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 52);
+    uint64_t& word = filter_[bit / 64];
+    const uint64_t mask = uint64_t{1} << (bit % 64);
+    if ((word & mask) != 0) {
+      for (size_t i = 0; i < count_; ++i) {
+        if (keys_[i] != key) continue;
+        const bool second = !repeated_[i];
+        repeated_[i] = true;
+        return second ? Seen::kTwice : Seen::kMore;
+      }
     }
-    stamps_[slot] = record;
-    keys_[slot] = key;
-    return false;
+    word |= mask;
+    keys_[count_] = key;
+    repeated_[count_] = false;
+    ++count_;
+    return Seen::kOnce;
   }
 
  private:
-  static constexpr size_t kSlots = 256;  // more than twice an area's 100 slots
-  static size_t Hash(uint64_t key) {
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
-  }
-  std::array<uint64_t, kSlots> stamps_{};
-  std::array<uint64_t, kSlots> keys_{};
+  static constexpr size_t kMostAddresses = 100;  // an area's slots
+  std::array<uint64_t, 64> filter_{};
+  std::array<uint64_t, kMostAddresses> keys_{};
+  std::array<bool, kMostAddresses> repeated_{};
+  size_t count_ = 0;
 };
 
 }  // namespace plux
