@@ -1,5 +1,6 @@
 #include "export/export_text.h"
 
+#include "config/password.h"
 #include "config/read_field.h"
 #include "platform/shown_text.h"
 
@@ -50,8 +51,7 @@ void AppendQuotedPcText(std::string_view bytes, std::string& out) {
 }
 
 std::string_view StoredPassword(std::string_view field) {
-  const std::string_view password = ApplyNulRule(field);
-  return password.find_first_not_of(' ') == std::string_view::npos ? std::string_view() : password;
+  return PasswordIsSet(field) ? ApplyNulRule(field) : std::string_view();
 }
 
 }  // namespace plux
