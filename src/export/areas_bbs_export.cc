@@ -4,6 +4,7 @@
 
 #include "config/file_names.h"
 #include "config/read_field.h"
+#include "export/echo_tag.h"
 #include "export/export_text.h"
 #include "platform/ascii.h"
 #include "platform/decimal.h"
@@ -56,26 +57,16 @@ void AreasBbsExport::OnSystem(const SystemRecord& system) {
 }
 
 void AreasBbsExport::OnArea(const EchoArea& area) {
-  const std::string_view tag = ApplyNulRule(area.name);
+  const std::optional<std::string_view> found = EchoTag(area, "left out", out_, note_);
+  if (!found) return;
+  const std::string_view tag = *found;
   const uint64_t record = area.record;
-  if (tag.empty()) {
-    out_.Note(kEchoAreaFileName, record, "area has an empty name; left out");
-    return;
-  }
-  note_ = "area ";
-  AppendShownAsPcText(tag, note_);
   const size_t subject = note_.size();
   const auto note = [&](std::string_view text) {
     note_.resize(subject);
     note_ += text;
     out_.Note(kEchoAreaFileName, record, note_);
   };
-  if (!IsPrintableAscii(tag) || tag.find(' ') != std::string_view::npos) {
-    note(
-        ": its name has a blank or a character outside printable ASCII, which an echomail "
-        "tag cannot carry; left out");
-    return;
-  }
   const auto [earlier, added] = tags_.try_emplace(AsciiUpper(tag), record);
   if (!added) {
     std::string text = ": same name as record ";

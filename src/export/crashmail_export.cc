@@ -6,6 +6,7 @@
 #include "config/file_names.h"
 #include "config/read_field.h"
 #include "export/area_node_list.h"
+#include "export/echo_tag.h"
 #include "export/export_text.h"
 #include "export/linux_path.h"
 #include "export/own_addresses.h"
@@ -379,26 +380,16 @@ void CrashMailExport::OnNode(const Link& link) {
 }
 
 void CrashMailExport::OnArea(const EchoArea& area) {
-  const std::string_view tag = ApplyNulRule(area.name);
+  const std::optional<std::string_view> found = EchoTag(area, "no AREA", out_, note_);
+  if (!found) return;
+  const std::string_view tag = *found;
   const uint64_t record = area.record;
-  if (tag.empty()) {
-    out_.Note(kEchoAreaFileName, record, "area has an empty name; no AREA");
-    return;
-  }
-  note_ = "area ";
-  AppendShownAsPcText(tag, note_);
   const size_t subject = note_.size();
   const auto note = [&](std::string_view text) {
     note_.resize(subject);
     note_ += text;
     out_.Note(kEchoAreaFileName, record, note_);
   };
-  if (!IsPrintableAscii(tag) || tag.find(' ') != std::string_view::npos) {
-    note(
-        ": its name has a blank or a character outside printable ASCII, which an echomail "
-        "tag cannot carry; no AREA");
-    return;
-  }
   if (!ClaimTag(tag, record)) return;
   if (own_.empty()) {
     note(": no address of this system can be written; no AREA");
