@@ -50,9 +50,4 @@ inline std::string Shown(std::string_view bytes) {
   return text;
 }
 
-inline void AppendAddress(const NodeAddress& address, std::string& out) {
-  char text[kAddressBufferSize];
-  out.append(text, FormatAddressTo(address, text));
-}
-
 }  // namespace plux

@@ -25,13 +25,6 @@ void ConferenceNames::Set(int number, std::string_view name) {
   lengths_[number] = static_cast<unsigned char>(length);
 }
 
-ConferenceNames LoadConferenceNames(std::string_view node1_path, const DosFileSystem& files) {
-  ConfigFile file(ConferenceFileName(node1_path), files);
-  ConferenceNames names;
-  ReadConferenceNames(file, names);
-  return names;
-}
-
 void ReadConferenceNames(ConfigFile& file, ConferenceNames& names) {
   const uint64_t records =
       std::min<uint64_t>(file.RecordCount(conference_record::kSize), ConferenceNames::kHighest);

@@ -38,11 +38,6 @@ class ConferenceNames {
   std::vector<unsigned char> lengths_;
 };
 
-// Loads the names from the conference file below `node1_path`. A missing file
-// in an existing directory is created empty; a missing directory ends the run
-// with "Path not found". Records from the 10,000th on are not read.
-ConferenceNames LoadConferenceNames(std::string_view node1_path, const DosFileSystem& files);
-
 // Reads the names from `file`, an open conference name file, into `names`
 // (all empty before), and closes the file.
 void ReadConferenceNames(ConfigFile& file, ConferenceNames& names);

@@ -95,9 +95,4 @@ size_t FormatAddressTo(const NodeAddress& address, char* out) {
   return static_cast<size_t>(at - out);
 }
 
-std::string FormatAddress(const NodeAddress& address) {
-  char text[kAddressBufferSize];
-  return std::string(text, FormatAddressTo(address, text));
-}
-
 }  // namespace plux

@@ -39,14 +39,12 @@ inline NodeAddress DecodeAddress(const char* bytes) {
                      DecodeWord(bytes + 6)};
 }
 
-// zone ":" net "/" node "." point, for example 2:250/123.0; 7 to 27 characters.
-std::string FormatAddress(const NodeAddress& address);
-
 // The longest address text, -32768:-32768/-32768.-32768, is 27 characters;
 // FormatAddressTo may write a few bytes past the text, within this size.
 inline constexpr size_t kAddressBufferSize = 32;
 
-// FormatAddress into `out` (kAddressBufferSize bytes); returns the length.
+// zone ":" net "/" node "." point, for example 2:250/123.0 (7 to 27
+// characters), at `out` (kAddressBufferSize bytes); returns the length.
 size_t FormatAddressTo(const NodeAddress& address, char* out);
 
 // An address's text held in place, for a single address in a line.
@@ -59,5 +57,10 @@ class AddressText {
   char text_[kAddressBufferSize];
   size_t length_;
 };
+
+// Appends the address's text to `out`.
+inline void AppendAddress(const NodeAddress& address, std::string& out) {
+  out += AddressText(address).view();
+}
 
 }  // namespace plux

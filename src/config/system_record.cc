@@ -15,11 +15,6 @@ SystemRecord::SystemRecord(std::string bytes, uint64_t file_length)
   for (size_t k = 0; k < kAkaCount; ++k) akas_[k] = DecodeAddress(bytes_.data() + Aka(k).offset);
 }
 
-SystemRecord ReadSystemRecord(const DosFileSystem& files) {
-  ConfigFile file(kSystemFileName, files);
-  return ReadSystemRecord(file);
-}
-
 SystemRecord ReadSystemRecord(ConfigFile& file) {
   std::string bytes(kBytesRead, '\0');
   file.Read(0, kBytesRead, bytes.data());

@@ -102,9 +102,6 @@ class SystemRecord {
   std::array<NodeAddress, system_record::kAkaCount> akas_;
 };
 
-// Opens corvane.dat (created empty when missing), reads and closes it.
-SystemRecord ReadSystemRecord(const DosFileSystem& files);
-
 // Reads the system settings from `file`, an open corvane.dat, and closes it.
 SystemRecord ReadSystemRecord(ConfigFile& file);
 

@@ -6,11 +6,6 @@
 
 namespace plux {
 
-void AppendAddress(const NodeAddress& address, std::string& out) {
-  char text[kAddressBufferSize];
-  out.append(text, FormatAddressTo(address, text));
-}
-
 bool HasControl(std::string_view bytes) {
   for (const char byte : bytes) {
     const auto code = static_cast<unsigned char>(byte);

@@ -19,9 +19,6 @@ constexpr bool IsWritableAddress(const NodeAddress& address) {
   return address.zone >= 1 && address.net >= 0 && address.node >= 0 && address.point >= 0;
 }
 
-// Appends zone:net/node.point.
-void AppendAddress(const NodeAddress& address, std::string& out);
-
 // Whether `bytes` holds a control byte (0 to 31, or 127), which no format can
 // quote.
 bool HasControl(std::string_view bytes);

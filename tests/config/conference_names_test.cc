@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "config/config_file.h"
+#include "config/file_names.h"
 #include "support/config_builder.h"
 #include "support/report_capture.h"
 #include "support/test_dir.h"
@@ -17,6 +19,15 @@ using testing::ConfigBytes;
 using testing::FilesIn;
 using testing::RaisesFatal;
 using testing::TestDir;
+
+// The names of the conference file below `node1_path`, opened as the walk
+// opens it (a missing file in an existing directory created empty).
+ConferenceNames LoadConferenceNames(std::string_view node1_path, const DosFileSystem& files) {
+  ConfigFile file(ConferenceFileName(node1_path), files);
+  ConferenceNames names;
+  ReadConferenceNames(file, names);
+  return names;
+}
 
 // A conference file with names for records 1 to `names.size()`.
 ConfigBytes ConferenceFile(const std::vector<std::string>& names) {

@@ -31,7 +31,7 @@ TEST(NodeAddressTest, FormatsStoredWordsAsSignedDecimal) {
       {"\xFF\xFF\x0F\x27\0\0\0\0"s, "-1:9999/0.0"},  // four digits beside a sign too
       {"\xF0\xD8\0\0\0\0\0\0"s, "-10000:0/0.0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatAddress(DecodeAddress(c.bytes.data())), c.text);
+  for (const auto& c : cases) EXPECT_EQ(AddressText(DecodeAddress(c.bytes.data())).view(), c.text);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "config/config_file.h"
+#include "config/file_names.h"
 #include "config/system_record.h"
 #include "support/config_builder.h"
 #include "support/report_capture.h"
@@ -25,7 +27,8 @@ const std::string kBreak(74, '-');
 
 std::vector<std::string> Report(const TestDir& dir, std::string* node1_path = nullptr) {
   return testing::LinesOnBothChannels([&](ReportTarget& report) {
-    const SystemRecord system = ReadSystemRecord(FilesIn(dir.path()));
+    ConfigFile file(kSystemFileName, FilesIn(dir.path()));
+    const SystemRecord system = ReadSystemRecord(file);
     ReportSystemConfiguration(report, system);
     if (node1_path != nullptr) *node1_path = system.node1_path();
   });
