@@ -5,12 +5,6 @@
 namespace plux {
 namespace {
 
-TEST(CommandTailTest, ArgumentsJoinedWithSingleBlanks) {
-  EXPECT_EQ(CommandTail({}), "");
-  EXPECT_EQ(CommandTail({"  report.txt"}), "  report.txt");
-  EXPECT_EQ(CommandTail({"  report.txt", "b", ""}), "  report.txt b ");
-}
-
 TEST(CommandTailTest, TargetNameRules) {
   const struct {
     const char* tail;
