@@ -51,18 +51,12 @@ class ReportTarget {
   }
 
   void Write(std::string_view text) { out_->Write(text); }
-  // See TextOutput::WriteWord.
-  size_t WriteWord(TextOutput::WordMaker make, const void* what, size_t room, int column) {
-    return out_->WriteWord(make, what, room, column);
-  }
   // See TextOutput::WriteLine and WriteList.
   void WriteLine(std::string_view label, std::string_view value) { out_->WriteLine(label, value); }
   void WriteList(std::string_view label, const TextOutput::WordList& list) {
     out_->WriteList(label, list);
   }
   void EndLine() { out_->EndLine(); }
-  // Moves to column n (from 1), first ending the line when already past it.
-  void TabTo(int column) { out_->TabTo(column); }
 
   // A line of 74 "-" characters, then the pause prompt when paging.
   void SectionBreak();
