@@ -10,6 +10,7 @@
 #include "export/export_text.h"
 #include "export/linux_path.h"
 #include "export/own_addresses.h"
+#include "export/packers.h"
 #include "platform/ascii.h"
 #include "platform/decimal.h"
 #include "platform/shown_text.h"
@@ -18,23 +19,6 @@ namespace plux {
 namespace {
 
 using namespace system_record;
-
-// The Linux commands that do the job of each archiver, in the order of
-// kArchiverNames, and where they come from. CrashMail knows a bundle's packer by its first bytes.
-struct Packer {
-  std::string_view pack;
-  std::string_view unpack;
-  std::string_view recognise;
-  std::string_view packages;
-};
-
-constexpr Packer kPackers[] = {
-    {"zip -j %a %f", "unzip -j %a", "PK$03$04", "Debian's zip and unzip"},
-    {"arj a -e -y %a %f", "arj e -y %a", "$60$EA", "Debian's arj"},
-    {"lha a %a %f", "lha e %a", "\?\?-l\?\?-", "Debian's jlha-utils (lhasa's lha unpacks only)"},
-    {"arc a %a %f", "arc e %a", "$1A", "Debian's arc"},
-    {"arc a %a %f", "arc e %a", "$1A", "arc, since no Debian package writes PAK's own methods"},
-};
 
 // Zones 1 to 6 are FidoNet's: their addresses get its domain.
 constexpr bool IsFidoNetZone(int zone) { return zone >= 1 && zone <= 6; }
@@ -161,26 +145,30 @@ void CrashMailExport::Paths(const SystemRecord& system) {
 }
 
 void CrashMailExport::Packers(const SystemRecord& system) {
-  static_assert(std::size(kPackers) == kArchiverKinds);
-  for (size_t type = 0; type < std::size(kPackers); ++type) {
+  for (size_t type = 0; type < kLinuxPackers.size(); ++type) {
     if ((packers_used_ >> type & 1u) == 0) continue;
-    const Packer& packer = kPackers[type];
+    const LinuxPacker& packer = kLinuxPackers[type];
     note_.assign(kArchiverNames[type]);
     note_ += " on DOS: \"";
     AppendShownAsPcText(system.archiver(type, false), note_);
     note_ += "\" and \"";
     AppendShownAsPcText(system.archiver(type, true), note_);
-    note_ += "\"; here ";
+    note_ += "\"; here Debian's ";
     note_ += packer.packages;
     out_.Comment(note_);
     line_ = "PACKER ";
-    AppendQuoted(kArchiverNames[type], line_);
+    AppendQuoted(packer.name, line_);
+    std::string command;
+    for (const std::string_view text : {packer.pack, packer.unpack}) {
+      command.clear();
+      AppendPackerCommand(text, kCrashMailPlaceholders, command);
+      line_ += ' ';
+      AppendQuoted(command, line_);
+    }
+    command.clear();
+    AppendCrashMailRecognition(packer, command);
     line_ += ' ';
-    AppendQuoted(packer.pack, line_);
-    line_ += ' ';
-    AppendQuoted(packer.unpack, line_);
-    line_ += ' ';
-    AppendQuoted(packer.recognise, line_);
+    AppendQuoted(command, line_);
     out_.Line(line_);
   }
 }

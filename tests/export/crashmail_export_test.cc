@@ -162,7 +162,7 @@ TEST(CrashMailExportTest, AConfigurationInTheOrderCrashMailReadsIt) {
       prefs.Settings(),
       ElementsAre("SYSOP \"Ann J\xc3\xb6rgensen\"", "LOGFILE \"/srv/dos/c/CORVANE/CORVANE.LOG\"",
                   "INBOUND \"/srv/dos/c/FD/INBOUND\"", "OUTBOUND \"/srv/fido/OUT\"",
-                  "PACKER \"ZIP\" \"zip -j %a %f\" \"unzip -j %a\" \"PK$03$04\"",
+                  "PACKER \"ZIP\" \"zip -j -q %a %f\" \"unzip -j -o -q %a\" \"PK$03$04\"",
                   "PACKER \"ARJ\" \"arj a -e -y %a %f\" \"arj e -y %a\" \"$60$EA\"",
                   "AKA 2:250/123.0", "DOMAIN \"FidoNet\"", "AKA 21:1/100.0", "DOMAIN \"zone21\"",
                   "NETMAIL \"NETMAIL\" 2:250/123.0 MSG \"/srv/dos/c/FD/MAIL\"",
@@ -175,7 +175,7 @@ TEST(CrashMailExportTest, AConfigurationInTheOrderCrashMailReadsIt) {
                   "AREA \"ZONE21.CHAT\" 21:1/100.0", "DESCRIPTION \"Caf\xc3\xa9 \\\"Chat\\\"\"",
                   "GROUP Z", "AREALIST 2:250/0.0 \"/srv/dos/c/CORVANE/HUB.NA\" GROUP B FORWARD"));
   for (const char* note : {
-           "; ZIP on DOS: \"PKZIP -ex -m\" and \"PKUNZIP -o\"; here Debian's zip and unzip\n",
+           "; ZIP on DOS: \"PKZIP -ex -m\" and \"PKUNZIP -o\"; here Debian's zip, unzip\n",
            "; Zone 21 is not FidoNet's (zones 1 to 6): its domain is named zone21 here",
            "; echos.dat:1: area FIDO_SYSOP: node 2:25/0.0 has no record in links.dat, so no "
            "NODE; not exported\n",
