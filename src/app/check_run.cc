@@ -57,6 +57,8 @@ int RunCheck(const DosFileSystem& files, const CheckControls& controls, OutputFi
   });
   if (document) document->End(counts, ignored_count);
   findings.Close();
+  const bool failed = counts.errors != 0 || (controls.strict && counts.warnings != 0);
+  if (controls.quiet && counts.errors == 0 && counts.warnings == 0) return 0;
   std::string line = counts.Summary();
   if (ignored_count != 0) {
     line += ", ";
@@ -64,7 +66,6 @@ int RunCheck(const DosFileSystem& files, const CheckControls& controls, OutputFi
     line += " ignored";
   }
   summary.Write(line + "\n");
-  const bool failed = counts.errors != 0 || (controls.strict && counts.warnings != 0);
   return failed ? 1 : 0;
 }
 

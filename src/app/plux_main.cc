@@ -153,7 +153,10 @@ int RunCheckMode(const Options& options, Console& console, ConsoleOutput& consol
     }
     auto findings = OutputFile::Open(target, files, OutputFile::FileName::kLinux);
     findings->Claim(ConfigurationInputs(files), "the check's output");
-    const CheckControls controls{options.ignored_checks, options.strict, options.json};
+    const CheckControls controls{.ignored = options.ignored_checks,
+                                 .strict = options.strict,
+                                 .json = options.json,
+                                 .quiet = options.quiet};
     return RunCheck(files, controls, *findings, console_output.error());
   } catch (const FatalError& error) {
     failure = error;

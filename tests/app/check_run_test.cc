@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "config/link.h"
 #include "config/system_record.h"
@@ -47,8 +48,8 @@ struct CheckRun {
   std::string err;
 };
 
-CheckRun RunCheckIn(const std::filesystem::path& dir, Io& io = SystemIo()) {
-  Options options;
+CheckRun RunCheckIn(const std::filesystem::path& dir, Io& io = SystemIo(),
+                    Options options = Options()) {
   options.check = true;
   const testing::InProcessResult run = testing::RunInProcess(dir, io, options);
   return CheckRun{run.status, run.standard_output, run.console};
@@ -74,6 +75,48 @@ TEST(CheckRunTest, AnErrorExitsOne) {
   EXPECT_NE(run.out.find("forward.dat:1: error: ends in a partial record of 1 bytes"),
             std::string::npos);
   EXPECT_EQ(run.err, "1 error, 2 warnings\n");
+}
+
+// For cron: a quiet check that finds nothing says nothing, so that no mail
+// is sent; what it finds, and a finding set aside, still counts.
+TEST(CheckRunTest, QuietCleanCheckSaysNothing) {
+  struct QuietCase {
+    const char* what;
+    bool passwords;                    // the link has both passwords: clean
+    std::vector<std::string> ignored;  // checks set aside
+    bool quiet;
+    std::string err;
+  };
+  const QuietCase cases[] = {
+      {"clean, quiet", true, {}, true, ""},
+      {"clean, not quiet", true, {}, false, "0 errors, 0 warnings\n"},
+      {"all set aside, quiet", false, {"no-areafix-password", "no-pkt-password"}, true, ""},
+      {"warnings, quiet", false, {}, true, "0 errors, 2 warnings\n"},
+      {"one set aside, quiet",
+       false,
+       {"no-pkt-password"},
+       true,
+       "0 errors, 1 warning, 1 ignored\n"},
+  };
+  for (const QuietCase& c : cases) {
+    TestDir dir;
+    WriteWarningsOnly(dir.path());
+    if (c.passwords) {
+      ConfigBytes(link_record::kSize)
+          .Address(link_record::kNodeAddress, "2:250/1.0")
+          .Address(link_record::kOriginAddress, "2:250/123.0")
+          .Text(link_record::kAreafixPassword, "FIX")
+          .Text(link_record::kPktPassword, "PKT")
+          .WriteTo(dir / "links.dat");
+    }
+    Options options;
+    options.quiet = c.quiet;
+    options.ignored_checks = c.ignored;
+    const CheckRun run = RunCheckIn(dir.path(), SystemIo(), options);
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(run.out.empty(), c.passwords || c.ignored.size() == 2) << c.what;
+  }
 }
 
 TEST(CheckRunTest, FailingOutputIsAFatalErrorWithStatusTwo) {
