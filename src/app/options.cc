@@ -1,6 +1,9 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,12 +20,14 @@ namespace {
 
 // One option: its letter (0 for none), its long name, and what it sets: a
 // flag, or a value (from "=VALUE", the rest of a short group, or the next
-// argument).
+// argument). A value option is given once, or again with the same value,
+// unless its values add up.
 struct KnownOption {
   char letter;
   std::string_view name;
   bool Options::*flag = nullptr;
   void (*set_value)(Options&, std::string_view) = nullptr;
+  bool values_add_up = false;
 };
 
 void SetDirectory(Options& options, std::string_view value) { options.directory = value; }
@@ -47,12 +52,18 @@ void SetExport(Options& options, std::string_view value) {
 
 // Adding an option is a field in Options and a row here.
 constexpr KnownOption kOptions[] = {
-    {'h', "help", &Options::help},      {'V', "version", &Options::version},
-    {'q', "quiet", &Options::quiet},    {'C', "directory", nullptr, SetDirectory},
-    {0, "utf8", &Options::utf8},        {0, "cp437", &Options::cp437},
-    {0, "check", &Options::check},      {0, "json", &Options::json},
-    {0, "ignore", nullptr, AddIgnored}, {0, "strict", &Options::strict},
-    {0, "redact", &Options::redact},    {0, "export", nullptr, SetExport},
+    {'h', "help", &Options::help},
+    {'V', "version", &Options::version},
+    {'q', "quiet", &Options::quiet},
+    {'C', "directory", nullptr, SetDirectory},
+    {0, "utf8", &Options::utf8},
+    {0, "cp437", &Options::cp437},
+    {0, "check", &Options::check},
+    {0, "json", &Options::json},
+    {0, "ignore", nullptr, AddIgnored, true},
+    {0, "strict", &Options::strict},
+    {0, "redact", &Options::redact},
+    {0, "export", nullptr, SetExport},
 };
 
 // What an export cannot be used with: another output, or a report's bytes.
@@ -114,6 +125,7 @@ class OptionReader {
   void Operand(std::string_view argument) {
     if (operands_++ == 0) {
       options_.command_tail = argument;
+      options_.operand_given = true;
     } else {
       Error("extra operand '" + std::string(argument) + "'");
     }
@@ -168,12 +180,20 @@ class OptionReader {
   }
 
   // An empty value is none: a script's -C "$DIR" with DIR unset must not
-  // run in the current directory instead.
+  // run in the current directory instead. A second, different value is
+  // refused rather than one of the two taken.
   void Value(const KnownOption& option, std::string_view value) {
     if (value.empty()) {
       Error("option '--" + std::string(option.name) + "' needs a value");
       return;
     }
+    std::optional<std::string_view>& earlier = values_[static_cast<size_t>(&option - kOptions)];
+    if (!option.values_add_up && earlier && *earlier != value) {
+      Error("option '--" + std::string(option.name) + "' is given twice, as '" +
+            std::string(*earlier) + "' and as '" + std::string(value) + "'");
+      return;
+    }
+    earlier = value;
     option.set_value(options_, value);
   }
 
@@ -186,6 +206,8 @@ class OptionReader {
   Options& options_;
   int i_ = 1;
   int operands_ = 0;
+  // The value each option was given first, by its row in kOptions.
+  std::array<std::optional<std::string_view>, std::size(kOptions)> values_{};
 };
 
 // The usage errors of options each valid alone, or empty.
@@ -207,8 +229,12 @@ std::string RuleBroken(const Options& options) {
                                    [&](const CheckInfo& check) { return check.name == name; });
     if (!known) return "--ignore: unknown check '" + name + "'";
   }
-  if (options.check && !options.json && !options.command_tail.empty()) {
-    return "--check takes no target";
+  if (options.check && !options.json && options.operand_given) return "--check takes no target";
+  // A script's "$OUT" with OUT unset names no file; standard output, where
+  // the document would go instead, is "-".
+  if ((options.json || options.export_format) && options.operand_given &&
+      options.command_tail.empty()) {
+    return "the target is empty; name a file, or - for standard output";
   }
   // Without a target the report asks for one, with a key.
   const bool asks_for_target = !options.check && !options.json && !options.export_format &&

@@ -33,6 +33,8 @@ struct Options {
   std::vector<std::string> ignored_checks;
   // The operand, as given (at most one); empty when there is none.
   std::string command_tail;
+  // Whether there was an operand, even an empty one ("$OUT" with OUT unset).
+  bool operand_given = false;
   // Why the line is no valid one ("unknown option '-x'", raw bytes, to be
   // shown as Linux text); empty when it is.
   std::string usage_error;
@@ -46,8 +48,11 @@ struct Options {
 // Reads the arguments after the program name. An argument that begins with
 // "-" and is not "-" alone is an option; "--" makes every argument after it
 // an operand. Short options may be grouped ("-qV"); an option's value follows
-// "=" or is the next argument ("-C DIR", "-CDIR"). Options that mean nothing
-// together, an unknown check name and a second operand are usage errors.
+// "=" (long options only: "-C=DIR" is the directory "=DIR") or is the next
+// argument ("-C DIR", "-CDIR"). Options that mean nothing together, an option
+// given twice with two values (but --ignore, whose values add up), an unknown
+// check name, a second operand and an empty one where a file is named are
+// usage errors.
 Options ParseOptions(int argc, const char* const* argv);
 
 // The text of --help: synopsis, targets, options, environment, exit status.

@@ -65,6 +65,17 @@ TEST(FrontDoorTest, OptionsThatMeanNothingTogetherAreRefused) {
       {{"--quiet", " "}, "--quiet needs a target, as it asks for no key"},
       {{"--utf8=1"}, "unknown option '--utf8=1'"},
       {{"report.txt", "more.txt"}, "extra operand 'more.txt'"},
+      // "$OUT" with OUT unset: no file named is no standard output either.
+      {{"--export=binkd", ""}, "the target is empty; name a file, or - for standard output"},
+      {{"--json", "--", ""}, "the target is empty; name a file, or - for standard output"},
+      {{"--check", "--json", ""}, "the target is empty; name a file, or - for standard output"},
+      {{"--check", ""}, "--check takes no target"},
+      // A second value is refused, not taken over the first.
+      {{"--export=binkd", "--export", "crashmail"},
+       "option '--export' is given twice, as 'binkd' and as 'crashmail'"},
+      {{"-C", "a", "-Cb", "report.txt"}, "option '--directory' is given twice, as 'a' and as 'b'"},
+      {{"--directory=a", "-q", "-C", "a/", "report.txt"},
+       "option '--directory' is given twice, as 'a' and as 'a/'"},
   };
   for (const auto& c : cases) {
     ConfigDir config;
@@ -95,11 +106,14 @@ TEST(FrontDoorTest, DirectoryOptionRunsAsIfStartedThere) {
        std::vector<std::vector<std::string>>{{"-C", "fido", "-q", "report.txt"},
                                              {"-Cfido", "-q", "report.txt"},
                                              {"--directory=fido", "-q", "report.txt"},
-                                             {"-qC", "fido", "report.txt"}}) {
-    std::filesystem::remove(fido / "REPORT.TXT");
+                                             {"-qC", "fido", "report.txt"},
+                                             // The same value twice is one.
+                                             {"-C", "fido", "-q", "--directory=fido", "x.txt"}}) {
+    const std::string name = args.back() == "x.txt" ? "X.TXT" : "REPORT.TXT";
+    std::filesystem::remove(fido / name);
     const auto result = RunPlux(top.path(), args, options);
     EXPECT_EQ(result.exit_code, 0) << args[0] << ": " << result.error;
-    const std::string report = ReadFile(fido / "REPORT.TXT");
+    const std::string report = ReadFile(fido / name);
     EXPECT_NE(report.find("Conference Number...: 1 - Sysops\r\n"), std::string::npos) << args[0];
     EXPECT_FALSE(std::filesystem::exists(top / "REPORT.TXT"));
     EXPECT_FALSE(std::filesystem::exists(top / "corvane.dat"));
@@ -107,6 +121,10 @@ TEST(FrontDoorTest, DirectoryOptionRunsAsIfStartedThere) {
   const auto missing = RunPlux(top.path(), {"-C", "nowhere", "report.txt"}, Split());
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_EQ(missing.error, "plux: cannot change to directory nowhere: No such file or directory\n");
+  // "=" joins a value to a long option only: after a letter it is the value's.
+  const auto equals = RunPlux(top.path(), {"-C=fido", "report.txt"}, Split());
+  EXPECT_EQ(equals.exit_code, 2);
+  EXPECT_EQ(equals.error, "plux: cannot change to directory =fido: No such file or directory\n");
   EXPECT_EQ(Snapshot(top.path()).count("REPORT.TXT"), 0u);
 }
 
