@@ -123,6 +123,14 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+// "plux: write error on standard output", with why when `error` is not 0,
+// on standard error.
+void SayStandardOutputFailed(int error) {
+  std::string message = "plux: write error on standard output";
+  if (error != 0) message += std::string(": ") + std::strerror(error);
+  WriteAll(STDERR_FILENO, message + "\n");
+}
+
 // "plux: MESSAGE" and the hint, for a command line that is no valid one.
 int UsageError(ByteSink& error, std::string_view message) {
   error.Write("plux: " + ShownAsLinuxText(message) + "\nTry 'plux --help'.\n");
@@ -182,7 +190,7 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
     console_output.IgnoreErrors();
     if (refusal->say_on == STDERR_FILENO) console_output.error().Write(refusal->line);
     if (refusal->say_on == STDOUT_FILENO) console_output.standard().Write(refusal->line);
-    return 1;
+    return options.check ? 2 : 1;  // a check not done is no check that failed
   }
   if (options.check) return RunCheckMode(options, console, console_output, files);
   Screen& screen = console.screen();
@@ -355,6 +363,7 @@ int PluxMainBody(int argc, const char* const* argv, LastResort& last_resort) {
   // What is written before the run (the help, the version, why the command
   // line or -C is refused) lands in no configuration file either: the
   // current directory's, and after -C the one of DIR.
+  const int refused_status = options.check ? 2 : 1;
   const auto refused = [] {
     const std::optional<StreamRefusal> refusal =
         RefuseStandardStreams(DosFileSystem::FromEnvironment());
@@ -362,7 +371,7 @@ int PluxMainBody(int argc, const char* const* argv, LastResort& last_resort) {
     return refusal.has_value();
   };
   if (!options.usage_error.empty()) {
-    if (refused()) return 1;
+    if (refused()) return refused_status;
     WriteAll(STDERR_FILENO,
              "plux: " + ShownAsLinuxText(options.usage_error) + "\nTry 'plux --help'.\n");
     return 2;
@@ -371,20 +380,17 @@ int PluxMainBody(int argc, const char* const* argv, LastResort& last_resort) {
   // Node 1 path and relative drive directories are all taken from there.
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
     const int error = errno;
-    if (refused()) return 1;
+    if (refused()) return refused_status;
     WriteAll(STDERR_FILENO, "plux: cannot change to directory " +
                                 ShownAsLinuxText(options.directory) + ": " + std::strerror(error) +
                                 "\n");
     return 2;
   }
   if (options.help || options.version) {
-    if (refused()) return 1;
+    if (refused()) return refused_status;
     errno = 0;
     if (WriteAll(STDOUT_FILENO, options.help ? UsageText() : VersionText())) return 0;
-    const int error = errno;
-    std::string message = "plux: write error on standard output";
-    if (error != 0) message += std::string(": ") + std::strerror(error);
-    WriteAll(STDERR_FILENO, message + "\n");
+    SayStandardOutputFailed(errno);
     return 1;
   }
   // A closed standard descriptor would be reused by the report file, and
@@ -394,6 +400,9 @@ int PluxMainBody(int argc, const char* const* argv, LastResort& last_resort) {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) == -1) open("/dev/null", O_RDWR);
   }
+  // A parent that ignores SIGPIPE wants a reader that goes away as an error
+  // (as cat gives it), not as the signal.
+  const bool lost_reader_is_an_error = IsIgnored(SIGPIPE);
   InstallSignalHandlers();
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   FdSink standard_output(SystemIo(), STDOUT_FILENO, false);
@@ -413,6 +422,10 @@ int PluxMainBody(int argc, const char* const* argv, LastResort& last_resort) {
     return status;
   } catch (const Interrupted& stop) {
     terminal.Restore();
+    if (stop.signal_number == SIGPIPE && lost_reader_is_an_error) {
+      SayStandardOutputFailed(EPIPE);
+      return options.check ? 2 : 1;
+    }
     DieOfSignal(stop.signal_number);
   }
 }

@@ -838,6 +838,16 @@ TEST(EndToEndTest, ReaderOfThePipeGoesAway) {
     const auto result = RunPlux(config.dir.path(), args, options);
     EXPECT_EQ(result.signal_number, SIGPIPE) << args.back() << ": " << result.exit_code;
     EXPECT_EQ(result.error.find("error"), std::string::npos) << args.back() << ": " << result.error;
+    // A parent that ignores SIGPIPE gets the error instead, as from cat: one
+    // line, status 1, or 2 for a check that could not be done.
+    options.ignored_signals = {SIGPIPE};
+    const auto ignored = RunPlux(config.dir.path(), args, options);
+    const std::string context = args.back() + " with SIGPIPE ignored: " + ignored.error;
+    EXPECT_EQ(ignored.signal_number, 0) << context;
+    EXPECT_EQ(ignored.exit_code, args[0] == "--check" ? 2 : 1) << context;
+    const std::string line = "plux: write error on standard output: Broken pipe\n";
+    EXPECT_TRUE(ignored.error.ends_with(line)) << context;
+    EXPECT_EQ(ignored.error.find("plux:"), ignored.error.size() - line.size()) << context;
   }
 }
 

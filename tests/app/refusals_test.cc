@@ -111,6 +111,7 @@ TEST(RefusalsTest, TheReportIsNeverWrittenOverAConfigurationFile) {
              {{"--check"}, "", f.file, "standard error is"},
              {{"report.txt"}, "", f.file, "standard error is"},
              {{"--check"}, f.file, f.file, ""},
+             {{"--check", "-x"}, "", f.file, "standard error is"},
              // Nor the help, the version or why the command line is refused.
              {{"--help"}, f.file, "", "standard output is"},
              {{"-V"}, f.file, "", "standard output is"},
@@ -124,7 +125,9 @@ TEST(RefusalsTest, TheReportIsNeverWrittenOverAConfigurationFile) {
       options.append_error_to = err;
       options.split_error_output = err.empty();
       const auto result = RunPlux(config.dir.path(), args, options);
-      EXPECT_EQ(result.exit_code, 1) << context << result.output << result.error;
+      // A check that could not be done is no check that found errors.
+      EXPECT_EQ(result.exit_code, args[0] == "--check" ? 2 : 1)
+          << context << result.output << result.error;
       const std::string said = out.empty() ? result.output : result.error;
       if (message.empty()) {
         EXPECT_EQ(result.output + result.error, "") << context;
