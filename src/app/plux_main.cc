@@ -47,18 +47,22 @@ ScreenStyle ConsoleStyle(bool is_terminal, int rows) {
                         no_color != nullptr && *no_color != '\0', rows);
 }
 
-// "Working..." in light red (unless quiet), or a cleared screen for the paged
-// screen report.
-void ConsoleNotice(Screen& screen, bool paged_screen, bool quiet) {
-  if (!paged_screen && quiet) return;  // nothing at all on the console
+// "Working..." in light red, or a cleared screen in green for a target named
+// exactly SCRN:. Under -q the console gets nothing, but a screen report is
+// drawn in the colours it has without -q: green on the cleared screen, the
+// notice's light red for a screen spelled otherwise.
+void ConsoleNotice(Screen& screen, bool cleared_screen, bool screen_report, bool quiet) {
+  if (quiet && !screen_report) return;
   screen.SetColour(Colour::kGreen, Colour::kBlack);
-  if (paged_screen) {
+  if (cleared_screen) {
     screen.Clear();
   } else {
     screen.SetColour(Colour::kLightRed, Colour::kBlack);
-    screen.EndLine();
-    screen.Write("Working...");
-    screen.EndLine();
+    if (!quiet) {
+      screen.EndLine();
+      screen.Write("Working...");
+      screen.EndLine();
+    }
   }
   screen.Flush();
 }
@@ -209,6 +213,8 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
           document_wanted ? options.command_tail : TargetNameFromTail(options.command_tail);
       if (target_name.empty()) target_name = document_wanted ? "-" : AskForTarget(console);
       Target target = ChooseTarget(std::move(target_name));
+      const bool screen_report = !document_wanted && target.kind == TargetKind::kScreen;
+      const bool cleared_screen = screen_report && target.pauses;
       // -q asks for no key: the screen is drawn without its pauses.
       if (options.quiet) target.pauses = false;
       if (const std::string broken = TargetRuleBroken(options, target); !broken.empty()) {
@@ -226,7 +232,7 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
       // made whether or not the console can be written.
       if (document_wanted || target.kind != TargetKind::kScreen) console_output.IgnoreErrors();
       if (on_standard_output) MoveConsoleToError(screen, console_output);
-      ConsoleNotice(screen, !document_wanted && target.pauses, options.quiet);
+      ConsoleNotice(screen, cleared_screen, screen_report, options.quiet);
       if (on_standard_output) {
         screen.ResetColours();
         screen.Flush();

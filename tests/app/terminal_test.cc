@@ -187,6 +187,54 @@ TEST(TerminalTest, QuietRunNeverWaitsForAKey) {
   EXPECT_NE(screen.output().find("Uplink Configuration"), std::string::npos) << screen.output();
 }
 
+TEST(TerminalTest, TheScreenKeepsItsColoursHoweverItIsChosen) {
+  // Exactly SCRN: clears the screen and draws the report in green; a screen
+  // spelled otherwise follows the notice, in its light red. -q leaves out the
+  // notice's text and the pauses, never the colours.
+  const std::string cleared = kGreen + "\x1b[2J\x1b[HSystem Configuration\r\n";
+  const std::string after_notice = kGreen + kRed + "\r\nWorking...\r\nSystem Configuration\r\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string keys;  // at the help screen, when no target is given
+    std::string drawn;
+    bool pauses;
+  } cases[] = {
+      {{"SCRN:"}, "", cleared, true},
+      {{"scrn:"}, "", cleared, true},
+      {{}, "s", "[F]ile         " + cleared, true},
+      {{"-q", "SCRN:"}, "", cleared, false},
+      {{"SCRN: "}, "", after_notice, false},
+      {{}, "fScrn:\r", "Filename: Scrn:\r\n" + after_notice, false},
+      {{"-q", "SCRN: "}, "", kGreen + kRed + "System Configuration\r\n", false},
+  };
+  for (const auto& c : cases) {
+    const std::string context = c.args.empty() ? c.keys : c.args.back();
+    ConfigDir config;
+    PtyRun run(config.dir.path(), c.args);
+    if (!c.keys.empty()) {
+      ASSERT_TRUE(run.WaitFor("[F]ile         ")) << context;
+      run.Send(c.keys);
+    }
+    EXPECT_EQ(ExitCode(run.WaitForExit(std::chrono::seconds(10), " ")), 0) << context;
+    const std::string& out = run.output();
+    const size_t drawn = out.find(c.drawn);
+    ASSERT_NE(drawn, std::string::npos) << context << ": " << out;
+    EXPECT_EQ(out.find("Working...") != std::string::npos,
+              c.drawn.find("Working...") != std::string::npos)
+        << context;
+    // Past its start the report sets no colour of its own; only the pauses
+    // do, and the terminal's colours come back at the end.
+    const std::string report = out.substr(drawn + c.drawn.size());
+    const std::string pause = kCyan + "Press any key to continue..." + std::string(28, '\b') +
+                              std::string(28, ' ') + std::string(28, '\b') + kGreen;
+    std::string rest = report;
+    for (size_t at; (at = rest.find(pause)) != std::string::npos;) rest.erase(at, pause.size());
+    EXPECT_EQ(rest.find("\x1b["), rest.size() - 4) << context << ": " << report;
+    EXPECT_EQ(report.size() - rest.size(), c.pauses ? 5 * pause.size() : 0) << context;
+    ExpectTerminalRestored(run);
+  }
+}
+
 TEST(TerminalTest, FatalErrorWaitsForAKeyWhereTheMessageIsSeen) {
   // The streams split between the terminal and files: the key is asked for
   // when the console, wherever it went, is the terminal, on which TERM
