@@ -218,7 +218,12 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
       // -q asks for no key: the screen is drawn without its pauses.
       if (options.quiet) target.pauses = false;
       if (const std::string broken = TargetRuleBroken(options, target); !broken.empty()) {
+        // The help screen's last row is ended and its colours with it, so
+        // that the refusal stands on a row of its own in the terminal's
+        // colours.
         console_output.IgnoreErrors();
+        screen.ResetColours();
+        if (screen.column() != 0) screen.EndLine();
         MoveConsoleToError(screen, console_output);
         return UsageError(console_output.error(), broken);
       }

@@ -235,6 +235,39 @@ TEST(TerminalTest, TheScreenKeepsItsColoursHoweverItIsChosen) {
   }
 }
 
+TEST(TerminalTest, ATargetRefusedAfterTheHelpScreenStandsOnARowOfItsOwn) {
+  // The row the help screen left the cursor on is ended, and its colours
+  // with it, before the refusal.
+  const std::string hint = "\r\nTry 'plux --help'.\r\n";
+  const struct {
+    std::string option;
+    std::string keys;
+    std::string tail;
+  } cases[] = {
+      {"--utf8", "s",
+       "[F]ile         \x1b[0m\r\nplux: --utf8 cannot be used with the screen" + hint},
+      {"--utf8", "fNUL\r", "Filename: NUL\r\n\x1b[0mplux: --utf8 cannot be used with NUL" + hint},
+      {"--cp437", "p",
+       "[F]ile         \x1b[0m\r\nplux: --cp437 cannot be used with the printer" + hint},
+  };
+  for (const auto& c : cases) {
+    ConfigDir config;
+    PtyRun run(config.dir.path(), {c.option});
+    ASSERT_TRUE(run.WaitFor("[F]ile         ")) << c.keys;
+    run.Send(c.keys);
+    EXPECT_EQ(ExitCode(run.WaitForExit()), 2) << c.keys;
+    const std::string& out = run.output();
+    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), c.tail.size())), c.tail) << c.keys;
+    ExpectTerminalRestored(run, /*coloured=*/false);  // the reset is in the tail
+  }
+  // On a pipe, with no colours to end.
+  ConfigDir config;
+  const auto piped = testing::RunPlux(config.dir.path(), {"--utf8"}, "S");
+  EXPECT_EQ(piped.exit_code, 2);
+  const std::string tail = "[F]ile         \nplux: --utf8 cannot be used with the screen\n";
+  EXPECT_NE(piped.output.find(tail), std::string::npos) << piped.output;
+}
+
 TEST(TerminalTest, FatalErrorWaitsForAKeyWhereTheMessageIsSeen) {
   // The streams split between the terminal and files: the key is asked for
   // when the console, wherever it went, is the terminal, on which TERM
