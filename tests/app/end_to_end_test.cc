@@ -825,6 +825,33 @@ TEST(EndToEndTest, TooManyOpenFiles) {
   EXPECT_EQ(ReadFile(config.dir / "REPORT.TXT"), "");
 }
 
+TEST(EndToEndTest, NoDescriptorIsLeftOpenBeforeTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+#endif
+  // The look at whether a standard stream that is a file is a configuration
+  // file opens corvane.dat and closes it again: the report then has its three
+  // standard streams, its file and one configuration file at a time.
+  TestDir dir;
+  std::filesystem::copy(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample", dir.path(),
+                        std::filesystem::copy_options::recursive);
+  RunOptions report = WithFileLimit(5);
+  report.split_error_output = true;
+  report.append_output_to = "log";
+  const auto made = RunPlux(dir.path(), {"-q", "report.txt"}, report);
+  EXPECT_EQ(made.exit_code, 0) << made.error;
+  EXPECT_EQ(made.error, "");
+  EXPECT_TRUE(ReadFile(dir / "REPORT.TXT") ==
+              ReadFile(std::filesystem::path(PLUX_SOURCE_DIR) / "examples/sample-report.txt"))
+      << "not the sample's whole report";
+  // The check writes to standard output: one descriptor more is all it has.
+  RunOptions check = WithFileLimit(4);
+  check.split_error_output = true;
+  const auto checked = RunPlux(dir.path(), {"--check"}, check);
+  EXPECT_EQ(checked.exit_code, 1);
+  EXPECT_EQ(checked.error, "23 errors, 1 warning\n");
+}
+
 TEST(EndToEndTest, ReaderOfThePipeGoesAway) {
   ConfigDir config;
   WriteLargeConfiguration(config.dir.path());

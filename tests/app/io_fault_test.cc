@@ -2,13 +2,18 @@
 // run must end through the fatal path, and the report must hold a prefix of
 // the complete report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/options.h"
+#include "export/export_format.h"
 #include "platform/fd_sink.h"
 #include "platform/posix_io.h"
 #include "support/config_builder.h"
@@ -156,6 +161,44 @@ TEST(IoFaultTest, AFailingBlockWriteKeepsTheBlocksBeforeIt) {
     EXPECT_LE(report.size(), blocks * BufferedWriter::kBlockSize) << fail_at;
     EXPECT_GE(report.size(), blocks * (BufferedWriter::kBlockSize - 1024)) << fail_at;
     EXPECT_TRUE(report == complete.substr(0, report.size())) << fail_at;
+  }
+}
+
+// Passes every operation on (none fails) and counts the writes to
+// standard output.
+class StandardOutputWrites : public FaultyIo {
+ public:
+  StandardOutputWrites() : FaultyIo(0, 0) {}
+  ssize_t Write(int fd, const void* buffer, size_t size) override {
+    if (fd == STDOUT_FILENO) ++count;
+    return FaultyIo::Write(fd, buffer, size);
+  }
+  int count = 0;
+};
+
+TEST(IoFaultTest, StandardOutputGetsTheSampleInOneWrite) {
+  // Every line, and every line end, is collected before it goes out.
+  TestDir dir;
+  CopySample(dir);
+  std::vector<std::pair<std::string, Options>> modes;
+  Options report;
+  report.command_tail = "-";
+  modes.emplace_back("the report", report);
+  Options json;
+  json.json = true;
+  modes.emplace_back("--json", json);
+  for (const ExportFormatInfo& format : kExportFormats) {
+    Options exported;
+    exported.export_format = format.format;
+    modes.emplace_back(std::string(format.name), exported);
+  }
+  for (auto& [name, options] : modes) {
+    options.quiet = true;
+    StandardOutputWrites io;
+    const testing::InProcessResult run = testing::RunInProcess(dir.path(), io, options);
+    EXPECT_EQ(run.status, 0) << name << ": " << run.console;
+    EXPECT_GT(std::count(run.standard_output.begin(), run.standard_output.end(), '\n'), 10) << name;
+    EXPECT_EQ(io.count, 1) << name;
   }
 }
 

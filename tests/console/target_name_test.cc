@@ -31,6 +31,7 @@ TEST(TargetNameTest, DeviceNamesAndFiles) {
       {"/dev/stdout", TargetKind::kStandardOutput},
       {"/dev/stdout:", TargetKind::kFile},
       {"/DEV/FD/1", TargetKind::kStandardOutput},
+      {"/dev/fd/1:", TargetKind::kFile},  // only DOS device names take a colon
       {"/dev/fd/10", TargetKind::kFile},
       {"con", TargetKind::kStandardOutput},
       {"CON:", TargetKind::kStandardOutput},
