@@ -1,7 +1,8 @@
 #!/bin/sh
 # No include points upward: each folder of src/ includes only its own headers
 # and those of the layers below it. config and console stand side by side:
-# neither includes the other.
+# neither includes the other. rules, what the check and the exports both hold
+# to, stands above config and below the renderers.
 #   layering_test.sh SOURCE_DIR
 set -eu
 cd "$1/src"
@@ -9,8 +10,9 @@ rank() {
   case "$1" in
     platform) echo 0 ;;
     config | console) echo 1 ;;
-    report | check | json | export) echo 2 ;;
-    app) echo 3 ;;
+    rules) echo 2 ;;
+    report | check | json | export) echo 3 ;;
+    app) echo 4 ;;
     *) echo unknown ;;
   esac
 }

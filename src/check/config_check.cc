@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "check/echo_names.h"
+#include "rules/echo_names.h"
 #include "check/path_checks.h"
 #include "config/address_index.h"
 #include "config/codes.h"

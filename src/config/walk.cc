@@ -32,6 +32,7 @@ class OpenRecords final : public RecordReader {
   void ReadAgain(uint64_t number, Field field, char* out) override {
     file_.ReadAside((number - 1) * record_size_ + field.offset, field.length, out);
   }
+  uint64_t RecordCount() const override { return file_.RecordCount(record_size_); }
 
  private:
   ConfigFile& file_;

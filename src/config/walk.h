@@ -50,6 +50,9 @@ class RecordReader {
   // Copies `field` of record `number` (from 1) into `out`, NUL beyond the
   // end of the file.
   virtual void ReadAgain(uint64_t number, Field field, char* out) = 0;
+  // The complete records of the file, as it was opened: the most a visitor
+  // remembering one thing a record can have to remember.
+  virtual uint64_t RecordCount() const = 0;
 
  protected:
   ~RecordReader() = default;

@@ -67,10 +67,9 @@ void AreasBbsExport::OnArea(const EchoArea& area) {
     note_ += text;
     out_.Note(kEchoAreaFileName, record, note_);
   };
-  const auto [earlier, added] = tags_.try_emplace(AsciiUpper(tag), record);
-  if (!added) {
+  if (const uint64_t earlier = tags_.FirstWithName(tag, record, *echo_records_)) {
     std::string text = ": same name as record ";
-    AppendDecimal(earlier->second, text);
+    AppendDecimal(earlier, text);
     note(text + " (letter case ignored); left out");
     return;
   }

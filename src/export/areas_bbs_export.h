@@ -6,15 +6,15 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
+#include "config/address_index.h"
 #include "config/echo_area.h"
 #include "config/link.h"
 #include "config/system_record.h"
 #include "config/walk.h"
-#include "config/address_index.h"
 #include "export/area_node_list.h"
 #include "export/export_writer.h"
+#include "rules/echo_names.h"
 
 namespace plux {
 
@@ -27,14 +27,18 @@ class AreasBbsExport final : public ConfigVisitor {
 
   void IndexLink(const Link& link);
   void OnSystem(const SystemRecord& system) override;
+  void OnRecordReader(ConfigFileId file, RecordReader& reader) override {
+    if (file == ConfigFileId::kEchoAreas) echo_records_ = &reader;
+  }
   void OnArea(const EchoArea& area) override;
   void OnProblem(const FileProblem& problem) override { out_.Problem(problem); }
 
  private:
   ExportWriter out_;
   ExportSource source_;
-  AddressIndex<uint64_t> links_;                    // address: its first record
-  std::unordered_map<std::string, uint64_t> tags_;  // upper-cased tag: its record
+  AddressIndex<uint64_t> links_;          // address: its first record
+  EchoNames tags_;                        // the first record of each tag written
+  RecordReader* echo_records_ = nullptr;  // while echos.dat is walked
   AreaNodeList area_nodes_;
   std::string line_;
   std::string note_;

@@ -224,7 +224,7 @@ void CrashMailExport::SpecialAreas(const SystemRecord& system) {
       note_ += " is the NetMail directory, and CrashMail refuses two areas with one path";
     } else {
       if (area.tag == "NETMAIL") netmail_path = *linux_path.path;
-      ClaimTag(area.tag, 0);  // an echo area of that name would be a second one
+      path_tags_.push_back(area.tag);  // an echo area of that name would be a second one
       line_.assign(area.keyword);
       line_ += " \"";
       line_ += area.tag;
@@ -243,15 +243,18 @@ void CrashMailExport::SpecialAreas(const SystemRecord& system) {
 }
 
 bool CrashMailExport::ClaimTag(std::string_view tag, uint64_t record) {
-  const auto [earlier, added] = tags_.try_emplace(AsciiUpper(tag), record);
-  if (added) return true;
+  const bool path_area =
+      std::any_of(path_tags_.begin(), path_tags_.end(),
+                  [&](std::string_view path_tag) { return EqualIgnoringAsciiCase(path_tag, tag); });
+  const uint64_t earlier = path_area ? 0 : tags_.FirstWithName(tag, record, *echo_records_);
+  if (!path_area && earlier == 0) return true;
   note_ = "area ";
   note_ += tag;
-  if (earlier->second == 0) {
+  if (path_area) {
     note_ += ": the name of an area of the Path section";
   } else {
     note_ += ": same name as record ";
-    AppendDecimal(earlier->second, note_);
+    AppendDecimal(earlier, note_);
   }
   note_ += " (letter case ignored); no second AREA";
   out_.Note(kEchoAreaFileName, record, note_);

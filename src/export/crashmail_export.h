@@ -8,9 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "config/address_index.h"
 #include "config/codes.h"
 #include "config/conference_names.h"
 #include "config/echo_area.h"
@@ -18,10 +18,10 @@
 #include "config/system_record.h"
 #include "config/uplink.h"
 #include "config/walk.h"
-#include "config/address_index.h"
 #include "export/area_node_list.h"
 #include "export/export_writer.h"
 #include "platform/dos_names.h"
+#include "rules/echo_names.h"
 
 namespace plux {
 
@@ -45,6 +45,9 @@ class CrashMailExport final : public ConfigVisitor {
   void OnNode(const Link& link);
   // The names must stay valid until the last area.
   void OnConferences(const ConferenceNames& names) override { names_ = &names; }
+  void OnRecordReader(ConfigFileId file, RecordReader& reader) override {
+    if (file == ConfigFileId::kEchoAreas) echo_records_ = &reader;
+  }
   void OnArea(const EchoArea& area) override;
   void OnUplink(const Uplink& uplink) override;
   void OnProblem(const FileProblem& problem) override { out_.Problem(problem); }
@@ -65,8 +68,8 @@ class CrashMailExport final : public ConfigVisitor {
   void Addresses(const SystemRecord& system);
   void SpecialAreas(const SystemRecord& system);
   void Password(std::string_view password, std::string& out) const;
-  // Claims `tag` for record `record` of echos.dat (0: the Path section);
-  // false when an area had it before, then noted.
+  // Claims `tag` for record `record` of echos.dat; false when an area had it
+  // before (an echo area or one of the Path section), then noted.
   bool ClaimTag(std::string_view tag, uint64_t record);
 
   ExportWriter out_;
@@ -78,7 +81,9 @@ class CrashMailExport final : public ConfigVisitor {
   std::vector<NodeAddress> own_;
   std::vector<int> domain_zones_;  // zones outside FidoNet's given a domain
   const ConferenceNames* names_ = nullptr;
-  std::unordered_map<std::string, uint64_t> tags_;  // upper-cased tag: its record
+  std::vector<std::string_view> path_tags_;  // the Path section's areas written
+  EchoNames tags_;                           // the first record of each echo area's tag
+  RecordReader* echo_records_ = nullptr;     // while echos.dat is walked
   AreaNodeList area_nodes_;
   std::string line_;
   std::string note_;

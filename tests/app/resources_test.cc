@@ -18,6 +18,9 @@
 
 #include "app/plux_main.h"
 #include "config/echo_area.h"
+#include "config/link.h"
+#include "config/system_record.h"
+#include "config/uplink.h"
 #include "console/console.h"
 #include "console/console_output.h"
 #include "platform/fatal_error.h"
@@ -216,11 +219,10 @@ TEST(ResourcesTest, NoMemoryAtAllStillGivesTheMessage) {
   }
 }
 
-// The peak resident memory of plux run with `args` and its streams on
-// /dev/null, in KiB. The child is forked, not spawned: a child that shares
-// this process's memory until it starts plux would count this process's
-// peak as its own.
-[[maybe_unused]] long PeakMemoryKib(const std::vector<std::string>& args) {
+// plux started with `args` and its streams on /dev/null; its process id. The
+// child is forked, not spawned: a child that shares this process's memory
+// until it starts plux would count this process's peak as its own.
+[[maybe_unused]] pid_t StartPlux(const std::vector<std::string>& args) {
   std::string binary = PLUX_BINARY;
   std::vector<std::string> copies = args;
   std::vector<char*> argv{binary.data()};
@@ -234,11 +236,22 @@ TEST(ResourcesTest, NoMemoryAtAllStillGivesTheMessage) {
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// The peak resident memory of the plux run `pid`, in KiB, once it has ended;
+// -1 when it could not be waited for.
+[[maybe_unused]] long PeakMemoryKibOf(pid_t pid) {
   int status = 0;
   struct rusage usage {};
   if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 127) << status;
   return usage.ru_maxrss;
+}
+
+// The peak resident memory of plux run with `args`, in KiB.
+[[maybe_unused]] long PeakMemoryKib(const std::vector<std::string>& args) {
+  return PeakMemoryKibOf(StartPlux(args));
 }
 
 // The check holds a few bytes for each echo name, whatever its length: at
@@ -271,6 +284,103 @@ TEST(ResourcesTest, ManyDistinctEchoNamesKeepTheCheckSmall) {
     const long kib = PeakMemoryKib(args);
     EXPECT_GT(kib, 0) << args[2];
     EXPECT_LT(kib, 8 * 1024) << args[2];
+  }
+#endif
+}
+
+// Every mode keeps a few bytes an area at most: at 320,000 echo areas of
+// distinct names, each with nodes that have link records and a system with
+// its paths set, so that the exports write every area, each mode (the report,
+// --json, --check, --check --json and every export format) stays under 8 MiB.
+// The configuration is written once; the modes run side by side.
+TEST(ResourcesTest, EveryModeStaysSmallAtManyDistinctAreas) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory is most of a run's";
+#else
+  TestDir dir;
+  constexpr size_t kAreas = 320000;
+  constexpr size_t kLinks = 40;
+  const auto link_address = [](size_t n) { return "2:250/" + std::to_string(n + 1) + ".0"; };
+  std::filesystem::create_directory(dir.path() / "MWORK");
+  testing::ConfigBytes none;
+  none.WriteTo(dir.path() / "MWORK" / "MCONF.DAT");
+  {
+    using namespace system_record;
+    testing::ConfigBytes system(kBytesRead);
+    system.Text(kSysopName, "Ann Example")
+        .Text(kOriginLine, "The Lighthouse")
+        .Address(kMainAddress, "2:250/999.0")
+        .Text(kNetMailDirectory, "C:\\FD\\MAIL\\")
+        .Text(kInEchoDirectory, "C:\\FD\\INBOUND\\")
+        .Text(kOutEchoDirectory, "C:\\FD\\OUTBOUND\\")
+        .Text(kBadEchoDirectory, "C:\\CORVANE\\BAD\\");
+    system.WriteTo(dir.path() / "corvane.dat");
+  }
+  testing::ConfigBytes links(link_record::kSize * kLinks);
+  testing::ConfigBytes uplinks(uplink_record::kSize * 4);
+  for (size_t n = 0; n < kLinks; ++n) {
+    const size_t at = link_record::kSize * n;
+    links.Address(at + link_record::kNodeAddress.offset, link_address(n))
+        .Text(at + link_record::kPktPassword.offset, "PKT")
+        .Text(at + link_record::kGroupFlags.offset, std::string("\xFF\xFF\xFF\x03", 4));
+  }
+  for (size_t n = 0; n < 4; ++n) {
+    const size_t at = uplink_record::kSize * n;
+    uplinks.Address(at + uplink_record::kUplinkAddress.offset, link_address(n))
+        .Text(at + uplink_record::kAreafixPassword.offset, "AREAFIX");
+  }
+  links.WriteTo(dir.path() / "links.dat");
+  uplinks.WriteTo(dir.path() / "forward.dat");
+  // Written a thousand records at a time, so that this process stays small.
+  std::FILE* file = std::fopen((dir.path() / "echos.dat").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  for (size_t n = 0; n < kAreas; n += 1000) {
+    using namespace echo_record;
+    testing::ConfigBytes records(kSize * 1000);
+    for (size_t k = 0; k < 1000; ++k) {
+      const size_t at = kSize * k;
+      records
+          .Text(at + kEchoName.offset,
+                "A.LONG.ECHO.NAME.OF.FORTY.CHARACTERS." + std::to_string(n + k))
+          .Word(at + kNodeCount.offset, 3)
+          .Address(at + kSeenBy.offset, "2:250/999.0");
+      for (size_t slot = 0; slot < 3; ++slot) {
+        records.Address(at + NodeSlot(slot).offset, link_address((n + k + slot) % kLinks));
+      }
+    }
+    ASSERT_EQ(std::fwrite(records.bytes().data(), 1, records.size(), file), records.size());
+  }
+  ASSERT_EQ(std::fclose(file), 0);
+  const std::string in = dir.path().string();
+  std::vector<std::vector<std::string> > modes = {
+      {"-C", in, "-q", "-"},
+      {"-C", in, "-q", "--json"},
+      {"-C", in, "-q", "--check"},
+      {"-C", in, "-q", "--check", "--json"},
+  };
+  // Every format, as plux names them when asked for one it does not know.
+  RunOptions split;
+  split.split_error_output = true;
+  const std::string unknown = RunPlux(dir.path(), {"-q", "--export=?"}, split).error;
+  const std::string kFormatsAre = "the formats are ";
+  const size_t list = unknown.find(kFormatsAre);
+  ASSERT_NE(list, std::string::npos) << unknown;
+  std::string names = unknown.substr(list + kFormatsAre.size());
+  names = names.substr(0, names.find('\n'));
+  for (size_t start = 0; start < names.size();) {
+    const size_t end = std::min(names.find(", ", start), names.size());
+    modes.push_back({"-C", in, "-q", "--export=" + names.substr(start, end - start)});
+    start = end + 2;
+  }
+  ASSERT_GE(modes.size(), 7u) << names;
+  std::vector<pid_t> runs;
+  for (const std::vector<std::string>& args : modes) runs.push_back(StartPlux(args));
+  for (size_t i = 0; i < modes.size(); ++i) {
+    std::string shown;
+    for (size_t k = 2; k < modes[i].size(); ++k) shown += " " + modes[i][k];
+    const long kib = PeakMemoryKibOf(runs[i]);
+    EXPECT_GT(kib, 0) << shown;
+    EXPECT_LT(kib, 8 * 1024) << "plux" << shown;
   }
 #endif
 }

@@ -11,6 +11,7 @@
 #include "config/system_record.h"
 #include "support/config_builder.h"
 #include "support/export_capture.h"
+#include "support/record_file.h"
 
 namespace plux {
 namespace {
@@ -52,6 +53,8 @@ std::string AreasBbs(const ConfigBytes& system, const std::vector<std::string>& 
     areas_bbs.IndexLink(DecodeLink(i + 1, link.bytes()));
   }
   areas_bbs.OnSystem(SystemRecord(system.bytes(), system.size()));
+  testing::RecordFile echo_records(areas);
+  areas_bbs.OnRecordReader(ConfigFileId::kEchoAreas, echo_records);
   EchoArea area;
   for (size_t i = 0; i < areas.size(); ++i) {
     DecodeEchoArea(i + 1, areas[i].bytes(), area);

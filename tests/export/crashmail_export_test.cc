@@ -14,6 +14,7 @@
 #include "platform/dos_names.h"
 #include "support/config_builder.h"
 #include "support/export_capture.h"
+#include "support/record_file.h"
 
 namespace plux {
 namespace {
@@ -132,6 +133,8 @@ struct Prefs {
     names.Set(1, "Fidonet Sysops");
     names.Set(2, "Caf\x82 \"Chat\"");
     crashmail.OnConferences(names);
+    testing::RecordFile echo_records(areas);
+    crashmail.OnRecordReader(ConfigFileId::kEchoAreas, echo_records);
     EchoArea area;
     for (size_t i = 0; i < areas.size(); ++i) {
       DecodeEchoArea(i + 1, areas[i].bytes(), area);

@@ -1,4 +1,4 @@
-#include "check/echo_names.h"
+#include "rules/echo_names.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 namespace plux {
 namespace {
 
-// FNV-1a over the upper-cased bytes, with a final mix so that the low bits
+// FNV-1a over the upper-cased bytes, with a final mix so that the high bits
 // that pick a slot depend on every byte.
 uint32_t Fingerprint(std::string_view name) {
   uint32_t hash = 2166136261u;
@@ -23,14 +23,22 @@ uint32_t Fingerprint(std::string_view name) {
   return hash;
 }
 
+// Slots for `names` names at four fifths of them in use.
+size_t SlotsFor(uint64_t names) {
+  return static_cast<size_t>(std::max<uint64_t>(64, names + names / 4 + 1));
+}
+
 }  // namespace
 
 uint64_t EchoNames::FirstWithName(std::string_view name, uint64_t record, RecordReader& earlier) {
-  if (4 * (count_ + 1) > 3 * slots_.size()) Grow();
+  if (size_ == 0) {
+    Resize(SlotsFor(std::min(earlier.RecordCount(), kMadeFor)));
+  } else if (5 * (count_ + 1) > 4 * size_) {
+    Resize(2 * size_);
+  }
   const uint32_t fingerprint = Fingerprint(name);
-  const size_t mask = slots_.size() - 1;
   size_t at = SlotOf(fingerprint);
-  for (; slots_[at].record != 0; at = (at + 1) & mask) {
+  for (; slots_[at].record != 0; at = at + 1 == size_ ? 0 : at + 1) {
     if (slots_[at].fingerprint != fingerprint) continue;
     char stored[echo_record::kEchoName.length];
     earlier.ReadAgain(slots_[at].record, echo_record::kEchoName, stored);
@@ -43,15 +51,16 @@ uint64_t EchoNames::FirstWithName(std::string_view name, uint64_t record, Record
   return 0;
 }
 
-void EchoNames::Grow() {
-  std::vector<Slot> old(std::max<size_t>(64, 2 * slots_.size()));
-  old.swap(slots_);
-  const size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.record == 0) continue;
-    size_t at = SlotOf(slot.fingerprint);
-    while (slots_[at].record != 0) at = (at + 1) & mask;
-    slots_[at] = slot;
+void EchoNames::Resize(size_t slots) {
+  std::unique_ptr<Slot[]> old = std::move(slots_);
+  const size_t old_size = size_;
+  slots_ = std::make_unique<Slot[]>(slots);
+  size_ = slots;
+  for (size_t i = 0; i < old_size; ++i) {
+    if (old[i].record == 0) continue;
+    size_t at = SlotOf(old[i].fingerprint);
+    while (slots_[at].record != 0) at = at + 1 == size_ ? 0 : at + 1;
+    slots_[at] = old[i];
   }
 }
 

@@ -1,4 +1,4 @@
-#include "check/echo_names.h"
+#include "rules/echo_names.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@ class Names final : public RecordReader {
     const std::string& name = by_record.at(number);
     std::memcpy(out, name.data(), std::min(name.size(), field.length));
   }
+  uint64_t RecordCount() const override { return records_in_file; }
   // Offers `name` as record `record`'s; the earlier record found, or 0.
   uint64_t Add(EchoNames& names, uint64_t record, const std::string& name) {
     by_record[record] = name;
@@ -28,6 +29,7 @@ class Names final : public RecordReader {
   }
 
   std::map<uint64_t, std::string> by_record;
+  uint64_t records_in_file = 0;  // as the file's length says
   int reads = 0;
 };
 
@@ -56,15 +58,22 @@ TEST(EchoNamesTest, NamesThatShareAFingerprintAreToldApartByReadingAgain) {
   EXPECT_EQ(file.Add(names, 4, "Echo.579599"), 1u);
 }
 
-TEST(EchoNamesTest, NamesStayFoundAsTheTableGrows) {
-  EchoNames names;
-  Names file;
+// Whether the table is made for the whole file at once, or grows from a file
+// that said it was smaller (or empty) when opened.
+TEST(EchoNamesTest, NamesStayFoundWhateverTheFileSaidItHeld) {
   constexpr uint64_t kCount = 100000;
-  for (uint64_t record = 1; record <= kCount; ++record) {
-    ASSERT_EQ(file.Add(names, record, "AREA.NUMBER." + std::to_string(record)), 0u) << record;
+  for (const uint64_t said : {kCount + 2, uint64_t{0}, uint64_t{1000}}) {
+    EchoNames names;
+    Names file;
+    file.records_in_file = said;
+    for (uint64_t record = 1; record <= kCount; ++record) {
+      ASSERT_EQ(file.Add(names, record, "AREA.NUMBER." + std::to_string(record)), 0u)
+          << record << " of a file said to hold " << said;
+    }
+    EXPECT_EQ(file.Add(names, kCount + 1, "area.number.1"), 1u) << said;
+    EXPECT_EQ(file.Add(names, kCount + 2, "area.number.77777"), 77777u) << said;
+    EXPECT_EQ(file.Add(names, kCount + 3, "area.number.100000"), kCount) << said;
   }
-  EXPECT_EQ(file.Add(names, kCount + 1, "area.number.1"), 1u);
-  EXPECT_EQ(file.Add(names, kCount + 2, "area.number.77777"), 77777u);
 }
 
 }  // namespace
