@@ -242,13 +242,17 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
         screen.ResetColours();
         screen.Flush();
       }
-      missing = MissingConfiguration::Before(files);
-      if (options.json) {
+      // Only the report creates a missing file; a document reads it as empty.
+      if (document_wanted) {
         document = OutputFile::Open(target, files, OutputFile::FileName::kLinux);
+        missing = MissingConfiguration::Before(files, MissingFile::kLeaveAbsent);
+      } else {
+        missing = MissingConfiguration::Before(files, MissingFile::kCreate);
+      }
+      if (options.json) {
         ExportJson(*document, files, options.redact);
         document->Close();
       } else if (options.export_format) {
-        document = OutputFile::Open(target, files, OutputFile::FileName::kLinux);
         const std::string version(VersionText().substr(0, VersionText().find('\n')));
         ExportConfiguration(*options.export_format, *document, files,
                             ExportSource{version, CurrentDirectory()}, options.redact);
@@ -292,7 +296,7 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
   } else if (failure && failure->file()) {
     error.Write(failure->file()->DiagnosticLine() + "\n");
   }
-  if (missing) error.Write(missing->Notice(files));
+  if (missing) error.Write(missing->Notice(files, !failure));
   return failure ? 1 : 0;
 }
 

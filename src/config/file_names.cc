@@ -19,7 +19,7 @@ std::vector<InputFile> ConfigurationInputs(std::string_view node1_path,
   return inputs;
 }
 
-std::vector<InputFile> ConfigurationInputs(const DosFileSystem& files) {
+std::string Node1PathOnDisk(const DosFileSystem& files) {
   // A look at the Node 1 path alone, made straight with the system and not
   // through the files' Io: nothing of the run's own reading is spent on it.
   std::string node1_path;
@@ -32,7 +32,11 @@ std::vector<InputFile> ConfigurationInputs(const DosFileSystem& files) {
       close(fd);
     }
   }
-  return ConfigurationInputs(node1_path, files);
+  return node1_path;
+}
+
+std::vector<InputFile> ConfigurationInputs(const DosFileSystem& files) {
+  return ConfigurationInputs(Node1PathOnDisk(files), files);
 }
 
 }  // namespace plux

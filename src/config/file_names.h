@@ -28,9 +28,11 @@ inline std::string ConferenceFileName(std::string_view node1_path) {
 // `node1_path`. A name that cannot be mapped reaches no file.
 std::vector<InputFile> ConfigurationInputs(std::string_view node1_path, const DosFileSystem& files);
 
-// The same before corvane.dat has been read: its Node 1 path is looked at
-// for the purpose, creating nothing (and taken as empty when it cannot be
-// read).
+// The Node 1 path corvane.dat holds now, looked at before the file is read,
+// creating nothing; empty when it cannot be read.
+std::string Node1PathOnDisk(const DosFileSystem& files);
+
+// The same before corvane.dat has been read, below Node1PathOnDisk.
 std::vector<InputFile> ConfigurationInputs(const DosFileSystem& files);
 
 }  // namespace plux

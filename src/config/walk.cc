@@ -105,8 +105,8 @@ class Walker {
 
  private:
   // Opens `name` into `file`; false when there is nothing to read: a missing
-  // file left absent, or one that failed to open, each a problem for the
-  // visitor when the policy says so.
+  // file left absent (unless the policy reads it as empty), or one that
+  // failed to open, each a problem for the visitor when the policy says so.
   bool Open(std::optional<ConfigFile>& file, ConfigFileId id, std::string_view name,
             CallSite where) {
     if (!Attempt(id, name, 0, [&] { file.emplace(name, files_, policy_.missing, where); })) {
@@ -117,6 +117,7 @@ class Walker {
       visitor_.OnProblem(
           FileProblem{.kind = FileProblem::Kind::kMissing, .file = id, .name = name});
     }
+    if (policy_.read_missing_as_empty) return true;
     file.reset();
     return false;
   }

@@ -89,6 +89,10 @@ struct WalkPolicy {
   // the walk goes on with the next file, or ends the run through the fatal
   // path (and a name that cannot be mapped with it).
   bool report_failures = false;
+  // Whether a missing file left absent is then read as an empty one (the
+  // visitor sees the settings of an empty corvane.dat, no conference names,
+  // no records), or not read at all.
+  bool read_missing_as_empty = false;
 
   // The report's: a missing file is created empty, every failure is fatal.
   static constexpr WalkPolicy Report() { return {}; }
@@ -99,6 +103,10 @@ struct WalkPolicy {
   static constexpr WalkPolicy CheckAfterReading() {
     return {MissingFile::kLeaveAbsent, true, false};
   }
+  // The JSON document's and the exports': nothing is created, a missing file
+  // (and a partial record) is a problem for the visitor and a missing file
+  // then reads as empty; a failure to read is fatal, as for the report.
+  static constexpr WalkPolicy Document() { return {MissingFile::kLeaveAbsent, true, false, true}; }
 };
 
 // Walks the whole configuration that `files` reaches.

@@ -12,9 +12,9 @@
 namespace plux {
 namespace {
 
-// The report's policy, but for a partial record at the end of a file, which
-// the export notes rather than drops without a word.
-constexpr WalkPolicy kExportPolicy{MissingFile::kCreate, true, false};
+// A missing file is noted and read as empty, as is a partial record at the
+// end of a file; nothing is created.
+constexpr WalkPolicy kExportPolicy = WalkPolicy::Document();
 
 // Claims the output before the first byte, when corvane.dat has been read,
 // so that it is known to be none of the configuration files.

@@ -12,9 +12,9 @@
 namespace plux {
 
 // Writes the configuration that `files` reaches in `format` to `output`
-// (closing it is the caller's). As for the report, a missing configuration
-// file is created empty, and a failure to read one ends the run midway; a
-// partial record at the end of a file is noted in the export. Memory holds
+// (closing it is the caller's). A missing configuration file is noted in
+// the export and read as empty, never created; a partial record at the end
+// of a file is noted too; a failure to read a file ends the run midway. Memory holds
 // the links' and uplinks' addresses with what the format needs of them, and
 // the echo area names, never the areas. With `redact`, every password that is
 // set is written as asterisks (see redaction.h).

@@ -216,8 +216,8 @@ class JsonExporter final : public ConfigVisitor {
     if (!ArrayKey(file).empty()) json_.EndArray();
   }
 
-  // What the check says of the configuration as the run leaves it (with any
-  // file the run created), in the check's own order; then the document ends.
+  // What the check says of the configuration (a missing file among it), in
+  // the check's own order; then the document ends.
   void Problems(const LinkIndex& links) {
     json_.Key("problems");
     json_.BeginArray();
@@ -259,7 +259,7 @@ void ExportJson(OutputFile& output, const DosFileSystem& files, bool redact) {
   PasswordRedactor redacted(exporter);
   LinkIndex links;
   VisitorPair both(redact ? static_cast<ConfigVisitor&>(redacted) : exporter, links);
-  WalkConfiguration(files, WalkPolicy::Report(), both);
+  WalkConfiguration(files, WalkPolicy::Document(), both);
   exporter.Problems(links);
 }
 

@@ -1,7 +1,8 @@
 // The whole configuration as one JSON document, for scripts and migration. It
 // reads what the report reads, in the report's order and through the same
-// decoded model, so it creates the same files and fails at the same points;
-// records are written as they are read, so memory stays flat.
+// decoded model, and fails at the same points, but creates nothing: a missing
+// file reads as empty and is one of the document's problems. Records are
+// written as they are read, so memory stays flat.
 #pragma once
 
 #include "console/output_file.h"

@@ -80,8 +80,11 @@ const std::string kEmptyPrinted = AsText(kEmptyReport, "\r\n");
 // The JSON document of an empty configuration, made in-process; the sample's
 // committed document pins its bytes, this table where they go.
 const std::string kEmptyDocument = [] {
-  TestDir dir;
-  return testing::JsonDocumentIn(dir.path());
+  ConfigDir config;
+  for (const char* name : {"echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
+    WriteFile(config.dir / name, "");
+  }
+  return testing::JsonDocumentIn(config.dir.path());
 }();
 
 RunOptions AsUser(uid_t user) {
@@ -115,8 +118,7 @@ TEST(EndToEndTest, CommandLineFileTarget) {
   EXPECT_EQ(result.output, "\nWorking...\n");  // no colours: not a terminal
   EXPECT_EQ(ReadFile(config.dir / "REPORT.TXT"), kEmptyReport);
   EXPECT_EQ(ModeOf(config.dir / "REPORT.TXT"), 0600u);  // it carries passwords
-  for (const char* created :
-       {"corvane.dat", "echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
+  for (const char* created : {"echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
     EXPECT_EQ(std::filesystem::file_size(config.dir / created), 0u) << created;
   }
 }
@@ -132,8 +134,7 @@ TEST(EndToEndTest, JsonFileIsCreatedForItsOwnerOnly) {
 // files it created empty.
 std::map<std::string, std::string> CreatedConfiguration(
     std::map<std::string, std::string> others = {}) {
-  for (const char* name :
-       {"corvane.dat", "echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
+  for (const char* name : {"echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
     others[name] = "";
   }
   return others;
@@ -268,26 +269,32 @@ TEST(EndToEndTest, CommandLines) {
        1,
        kEmptyText.substr(0, kEmptyText.find("Echo Configuration") + 19),
        working + "\nPath/File access error in module PLXREP   at address ",
-       {{"corvane.dat", ""}, {"MWORK/MCONF.DAT", ""}, {"echos.dat", "/"}, {"echos.dat/x", ""}}},
-      // The JSON document: on standard output unless a file is named, the
-      // configuration files it creates the same as the report's.
-      {{"--json"}, {}, "", 0, kEmptyDocument, working, CreatedConfiguration()},
-      {{"-q", "--json", "-"}, {}, "", 0, kEmptyDocument, "", CreatedConfiguration()},
+       {{"MWORK/MCONF.DAT", ""}, {"echos.dat", "/"}, {"echos.dat/x", ""}}},
+      // The JSON document: on standard output unless a file is named. It
+      // creates no configuration file; these have them all.
+      {{"--json"}, CreatedConfiguration(), "", 0, kEmptyDocument, working, CreatedConfiguration()},
+      {{"-q", "--json", "-"},
+       CreatedConfiguration(),
+       "",
+       0,
+       kEmptyDocument,
+       "",
+       CreatedConfiguration()},
       {{"--json", "out.json"},
-       {},
+       CreatedConfiguration(),
        "",
        0,
        working,
        "",
        CreatedConfiguration({{"out.json", kEmptyDocument}})},
       {{"--json", "/dev/stdout"},
-       {{"LOG", "old\n"}},
+       CreatedConfiguration({{"LOG", "old\n"}}),
        "LOG",
        0,
        "",
        working,
        CreatedConfiguration({{"LOG", "old\n" + kEmptyDocument}})},
-      {{"--json", "nul"}, {}, "", 0, working, "", CreatedConfiguration()},
+      {{"--json", "nul"}, CreatedConfiguration(), "", 0, working, "", CreatedConfiguration()},
       {{"--json", "scrn:"},
        {},
        "",
@@ -304,12 +311,16 @@ TEST(EndToEndTest, CommandLines) {
        {}},
       // Failing midway: the document so far, the message on standard error.
       {{"--json"},
-       {{"echos.dat/x", ""}},
+       {{"echos.dat/x", ""}, {"MWORK/MCONF.DAT", ""}, {"links.dat", ""}, {"forward.dat", ""}},
        "",
        1,
        kEmptyDocument.substr(0, kEmptyDocument.find("\"echo_areas\": [") + 15),
        working + "\nPath/File access error in module PLXREP   at address ",
-       {{"corvane.dat", ""}, {"MWORK/MCONF.DAT", ""}, {"echos.dat", "/"}, {"echos.dat/x", ""}}},
+       {{"MWORK/MCONF.DAT", ""},
+        {"echos.dat", "/"},
+        {"echos.dat/x", ""},
+        {"links.dat", ""},
+        {"forward.dat", ""}}},
       // DOS devices this system does not have; SCRN without its colon is a file.
       {{"aux"}, {}, "", 1, working + "\nDevice unavailable in module PLXREP   at address ", "", {}},
       {{"COM1:"},
@@ -361,7 +372,7 @@ TEST(EndToEndTest, CommandLines) {
     expect_text(result.error, c.err);
     auto after = c.after;
     after["MWORK"] = "/";  // the configuration directory's own
-    after.emplace("corvane.dat", "");
+    after.emplace("corvane.dat", ConfigDir::kSettings);
     EXPECT_EQ(testing::Snapshot(config.dir.path()), after);
   }
 }

@@ -33,11 +33,12 @@ unsigned ModeOf(const std::filesystem::path& path) {
   return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-std::map<std::string, std::string> Created(std::map<std::string, std::string> others) {
-  for (const char* name :
-       {"corvane.dat", "echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
+// The files of an empty configuration, with `others`.
+std::map<std::string, std::string> Configuration(std::map<std::string, std::string> others) {
+  for (const char* name : {"echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
     others[name] = "";
   }
+  others["corvane.dat"] = ConfigDir::kSettings;
   others["MWORK"] = "/";
   return others;
 }
@@ -60,7 +61,9 @@ TEST(ExportCommandTest, ToStandardOutputOrToTheFileNamedAsTyped) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
     ConfigDir config;
-    WriteFile(config.dir / "MIXED.CASE", "old");
+    for (const auto& [name, bytes] : Configuration({{"MIXED.CASE", "old"}})) {
+      if (bytes != "/") WriteFile(config.dir / name, bytes);
+    }
     RunOptions options;
     options.split_error_output = true;
     const auto result = RunPlux(config.dir.path(), c.args, options);
@@ -78,7 +81,7 @@ TEST(ExportCommandTest, ToStandardOutputOrToTheFileNamedAsTyped) {
       EXPECT_EQ(ModeOf(config.dir / c.file), 0600u);  // it carries passwords
       files[c.file] = written;
     }
-    EXPECT_EQ(testing::Snapshot(config.dir.path()), Created(files));
+    EXPECT_EQ(testing::Snapshot(config.dir.path()), Configuration(files));
   }
 }
 

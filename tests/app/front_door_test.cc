@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,15 +134,66 @@ TEST(FrontDoorTest, WhereThereIsNoConfigurationPluxSaysSo) {
   const std::string created =
       "; this run created corvane.dat, echos.dat, links.dat, forward.dat, MWORK\\MCONF.DAT "
       "there; -C DIR names the processor's directory\n";
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"-q", "report.txt"}, {"-q", "--json", "out.json"}}) {
+  const std::string how = "; -C DIR names the processor's directory\n";
+  // Only the report creates the files of an empty configuration; the JSON
+  // document and an export read a missing file as empty and create nothing,
+  // so that the next run in the wrong directory still says so. A corvane.dat
+  // that is empty (as a report in the wrong directory leaves it) is no
+  // configuration either.
+  const struct {
+    std::vector<std::string> args;
+    bool system_empty;           // corvane.dat there, 0 bytes; else missing
+    std::string notice;          // after "there is no configuration in DIR"
+    std::set<std::string> left;  // what is in the directory afterwards
+  } cases[] = {
+      {{"-q", "report.txt"},
+       false,
+       created,
+       {"MWORK", "MWORK/MCONF.DAT", "REPORT.TXT", "corvane.dat", "echos.dat", "forward.dat",
+        "links.dat"}},
+      {{"-q", "--json", "out.json"}, false, how, {"MWORK", "out.json"}},
+      {{"-q", "--export=binkd", "out.inc"}, false, how, {"MWORK", "out.inc"}},
+      {{"-q", "--export=crashmail", "-"}, false, how, {"MWORK"}},
+      {{"-q", "report.txt"},
+       true,
+       " (its corvane.dat is empty); this run created echos.dat, links.dat, forward.dat, "
+       "MWORK\\MCONF.DAT there" +
+           how,
+       {"MWORK", "MWORK/MCONF.DAT", "REPORT.TXT", "corvane.dat", "echos.dat", "forward.dat",
+        "links.dat"}},
+      {{"-q", "--json", "-"}, true, " (its corvane.dat is empty)" + how, {"MWORK", "corvane.dat"}},
+  };
+  for (const auto& c : cases) {
+    const std::string context = c.args[1] + (c.system_empty ? ", empty corvane.dat" : "");
     TestDir dir;
     std::filesystem::create_directory(dir / "MWORK");
-    const auto result = RunPlux(dir.path(), args, Split());
-    EXPECT_EQ(result.exit_code, 0) << args[1];
+    if (c.system_empty) testing::WriteFile(dir / "corvane.dat", "");
+    const auto result = RunPlux(dir.path(), c.args, Split());
+    EXPECT_EQ(result.exit_code, 0) << context;
     EXPECT_EQ(result.error,
-              notice_start + std::filesystem::canonical(dir.path()).string() + created)
-        << args[1];
+              notice_start + std::filesystem::canonical(dir.path()).string() + c.notice)
+        << context;
+    std::set<std::string> left;
+    for (const auto& [name, bytes] : Snapshot(dir.path())) left.insert(name);
+    EXPECT_EQ(left, c.left) << context;
+  }
+  // With the settings there, the files still missing are named, read as
+  // empty: a problem of the document and a note of the export.
+  for (const char* mode : {"--json", "--export=areas.bbs"}) {
+    ConfigDir config;
+    testing::WriteFile(config.dir / "echos.dat", "");
+    testing::WriteFile(config.dir / "MWORK" / "MCONF.DAT", "");
+    const auto result = RunPlux(config.dir.path(), {"-q", mode}, Split());
+    EXPECT_EQ(result.exit_code, 0) << mode;
+    EXPECT_EQ(result.error, "plux: links.dat, forward.dat do not exist in " +
+                                std::filesystem::canonical(config.dir.path()).string() +
+                                "; read as empty\n")
+        << mode;
+    EXPECT_FALSE(std::filesystem::exists(config.dir / "links.dat")) << mode;
+    const std::string said = mode == std::string("--json")
+                                 ? "\"file\": \"links.dat\",\n      \"record\": 0,"
+                                 : "; links.dat: does not exist\n";
+    EXPECT_NE(result.output.find(said), std::string::npos) << result.output;
   }
   // Without MWORK the run ends in a fatal error: the notice follows the line
   // naming the file (a run that created nothing but corvane.dat says so).

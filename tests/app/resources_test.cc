@@ -462,6 +462,7 @@ TEST(ResourcesTest, AFileSizeLimitIsDiskFull) {
 TEST(ResourcesTest, AConsoleThatCannotBeWrittenStopsOnlyTheScreenReport) {
   TestDir dir;
   std::filesystem::create_directory(dir / "MWORK");
+  testing::WriteFile(dir / "corvane.dat", testing::ConfigDir::kSettings);
   std::filesystem::create_symlink("/dev/full", dir / "console");
   RunOptions options;
   options.append_output_to = "console";  // standard output on /dev/full

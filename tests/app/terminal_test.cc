@@ -171,7 +171,7 @@ TEST(TerminalTest, QuietRunNeverWaitsForAKey) {
   // A loop over directories in a script at the terminal: each bad one says
   // why in one line and goes on at once.
   TestDir dir;  // no MWORK below the empty Node 1 path
-  testing::WriteFile(dir / "corvane.dat", "");
+  testing::WriteFile(dir / "corvane.dat", testing::ConfigDir::kSettings);
   PtyRun run(dir.path(), {"-q", "report.txt"});
   const int status = run.WaitForExit(std::chrono::seconds(5));
   EXPECT_EQ(ExitCode(status), 1);

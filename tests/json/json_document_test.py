@@ -135,6 +135,8 @@ def check(where, dir, validator):
     """The document of the configuration in `dir`; checks it and compares it
     with the report. Returns the document, or None when plux failed."""
     result = run(dir, ["--json"])
+    # The check sees what the document saw: the report creates a missing file.
+    check_lines = run(dir, ["--check"]).stdout.decode("utf-8").splitlines()
     report_run = run(dir, ["REPORT.TXT"])
     if result.returncode != report_run.returncode:
         fail(where, f"--json exits {result.returncode}, the report {report_run.returncode}")
@@ -165,7 +167,7 @@ def check(where, dir, validator):
     with open(os.path.join(dir, "REPORT.TXT"), "rb") as f:
         records = compare(where, f.read(), document)
     # The problems are the check's findings, line for line.
-    lines = run(dir, ["--check"]).stdout.decode("utf-8").splitlines()
+    lines = check_lines
     problems = [f"{p['file']}:{p['record']}: {p['severity']}: {p['message']} [{p['check']}]"
                 for p in document["problems"]]
     if problems != lines:

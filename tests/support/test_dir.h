@@ -25,12 +25,17 @@ class TestDir {
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-// A fresh directory holding an empty configuration: an empty corvane.dat and
-// the MWORK directory that the conference name file lives in.
+// A fresh directory holding the start of a configuration: a corvane.dat of
+// unset settings (all its bytes NUL) and the MWORK directory that the
+// conference name file lives in; the report creates the other files empty.
 struct ConfigDir {
+  // corvane.dat's bytes: as long as its settings, so that no run takes it
+  // for the empty file a run in the wrong directory leaves behind.
+  static inline const std::string kSettings = std::string(1351, '\0');
+
   ConfigDir() {
     std::filesystem::create_directory(dir / "MWORK");
-    WriteFile(dir / "corvane.dat", "");
+    WriteFile(dir / "corvane.dat", kSettings);
   }
   TestDir dir;
 };
