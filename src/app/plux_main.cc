@@ -109,11 +109,17 @@ std::string TargetRuleBroken(const Options& options, const Target& target) {
 }
 
 // The directory the run reads the configuration in, for an export's comments
-// and its absolute paths; "." when it cannot be named.
+// and its absolute paths; empty when it cannot be named (deleted, or
+// unreachable from the process's root), which the export then says.
 std::string CurrentDirectory() {
-  std::error_code error;
-  std::string directory = std::filesystem::current_path(error).string();
-  return error || directory.empty() ? std::string(".") : directory;
+  std::string directory(4096, '\0');
+  while (getcwd(directory.data(), directory.size()) == nullptr) {
+    if (errno != ERANGE || directory.size() > (1u << 20)) return {};
+    directory.resize(directory.size() * 2);
+  }
+  directory.resize(std::strlen(directory.c_str()));
+  if (!directory.starts_with('/')) return {};  // "(unreachable)/..."
+  return directory;
 }
 
 // Writes all of `text` to descriptor `fd`; false when that fails.

@@ -7,16 +7,16 @@
 
 #include "config/file_names.h"
 #include "platform/ascii.h"
+#include "rules/dos_path.h"
 
 namespace plux {
 namespace {
 
 using system_record::PathField;
 
-// The drive letter of a DOS name that begins with one, or 0.
-char DriveLetter(std::string_view dos_name) {
-  return dos_name.size() >= 2 && dos_name[1] == ':' && IsAsciiLetter(dos_name[0]) ? dos_name[0]
-                                                                                  : '\0';
+// Whether a DOS name begins with a drive letter.
+bool HasDriveLetter(std::string_view dos_name) {
+  return dos_name.size() >= 2 && dos_name[1] == ':' && IsAsciiLetter(dos_name[0]);
 }
 
 // The directory part of a DOS file name: up to its last separator, or its
@@ -24,7 +24,7 @@ char DriveLetter(std::string_view dos_name) {
 std::string_view DirectoryOf(std::string_view dos_name) {
   const size_t separator = dos_name.find_last_of("\\/");
   if (separator != std::string_view::npos) return dos_name.substr(0, separator + 1);
-  return DriveLetter(dos_name) != '\0' ? dos_name.substr(0, 2) : std::string_view();
+  return HasDriveLetter(dos_name) ? dos_name.substr(0, 2) : std::string_view();
 }
 
 // What a path names on disk.
@@ -61,25 +61,35 @@ void PathChecks::CheckSystemPaths(const SystemRecord& system) {
 bool PathChecks::ResolvePath(std::string_view subject, std::string_view dos_name,
                              std::string& path) {
   std::string& message = out_.message();
-  const char drive = DriveLetter(dos_name);
-  if (drive != '\0' && !files_.DriveRoot(drive)) {
-    message.assign(subject);
-    message += ": drive ";
-    message += AsciiUpper(drive);
-    message += ": has no directory; set PLUX_DRIVE_";
-    message += AsciiUpper(drive);
-    out_.Emit(kSystemFileName, 1, Check::kUnmappedDrive);
-    return false;
+  MappedPath mapped = MapDosPath(dos_name, files_);
+  switch (mapped.fault) {
+    case PathFault::kNone:
+    case PathFault::kNotUtf8:
+      path = std::move(mapped.path);
+      return true;
+    case PathFault::kUnmappedDrive:
+      message.assign(subject);
+      message += ": drive ";
+      message += mapped.drive;
+      message += ": has no directory; set PLUX_DRIVE_";
+      message += mapped.drive;
+      out_.Emit(kSystemFileName, 1, Check::kUnmappedDrive);
+      return false;
+    case PathFault::kRootedWithoutDrive:
+      message.assign(subject);
+      message +=
+          ": it begins at the root of no drive, which has no directory here; give it a "
+          "drive letter";
+      out_.Emit(kSystemFileName, 1, Check::kUnmappedDrive);
+      return false;
+    case PathFault::kNotSet:
+    case PathFault::kBadDosName:
+      break;
   }
-  std::optional<std::string> resolved = files_.TryResolve(dos_name);
-  if (!resolved) {
-    message.assign(subject);
-    message += " is not a valid DOS name";
-    out_.Emit(kSystemFileName, 1, Check::kBadPath);
-    return false;
-  }
-  path = std::move(*resolved);
-  return true;
+  message.assign(subject);
+  message += " is not a valid DOS name";
+  out_.Emit(kSystemFileName, 1, Check::kBadPath);
+  return false;
 }
 
 // The Node 1 path is judged by the name of the conference file it gives;

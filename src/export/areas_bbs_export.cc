@@ -9,6 +9,7 @@
 #include "platform/ascii.h"
 #include "platform/decimal.h"
 #include "platform/shown_text.h"
+#include "rules/address_fault.h"
 
 namespace plux {
 namespace {
@@ -19,12 +20,21 @@ constexpr LeftOutNode kLeftOut{
     " has no record in links.dat; left out",
 };
 
+std::string_view TrimBlanks(std::string_view text) {
+  while (text.starts_with(' ')) text.remove_prefix(1);
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace
 
 void AreasBbsExport::IndexLink(const Link& link) {
   if (IsWritableAddress(link.address)) links_.Insert(AddressKey(link.address), link.record);
 }
 
+// The first line that is no comment is "origin ! sysop": it never begins with
+// the comment marker (readers would take the first area's line for it), and
+// no blank ends or begins it.
 void AreasBbsExport::OnSystem(const SystemRecord& system) {
   out_.Header("An AREAS.BBS area list.", source_);
   std::string_view origin = system.Text(system_record::kOriginLine);
@@ -41,7 +51,14 @@ void AreasBbsExport::OnSystem(const SystemRecord& system) {
                   "text before it");
     origin = origin.substr(0, mark);
   }
-  while (origin.ends_with(' ')) origin.remove_suffix(1);
+  origin = TrimBlanks(origin);
+  if (origin.starts_with(out_.limits().comment)) {
+    out_.Note(kSystemFileName, 1,
+              note_ +
+                  "\" begins with \";\", which would make the first line a comment; the "
+                  "first line has none");
+    origin = {};
+  }
   std::string_view shown_sysop = sysop;
   if (HasControl(sysop)) {
     note_ = "sysop name \"";
@@ -53,7 +70,7 @@ void AreasBbsExport::OnSystem(const SystemRecord& system) {
   AppendShownAsPcText(origin, line_);
   line_ += " ! ";
   AppendShownAsPcText(shown_sysop, line_);
-  out_.Line(line_);
+  out_.Line(TrimBlanks(line_));
 }
 
 void AreasBbsExport::OnArea(const EchoArea& area) {
@@ -75,21 +92,20 @@ void AreasBbsExport::OnArea(const EchoArea& area) {
   }
   const std::span<const NodeAddress> nodes =
       area_nodes_.Listed(area, links_, std::string_view(note_).substr(0, subject), kLeftOut, out_);
-  line_.assign(1, '#');  // not = "#", which GCC 12 at -O3 takes for an overlapping copy
-  line_ += tag;
-  line_ += ' ';
-  line_ += tag;
   if (const std::string_view origin = ApplyNulRule(area.origin_line); !origin.empty()) {
     std::string text = ": origin line \"";
     AppendShownAsPcText(origin, text);
     note(text + "\" has no place in AREAS.BBS");
   }
-  out_.Put(line_);
+  out_.Put('#');
+  out_.Put(tag);
+  out_.Put(' ');
+  out_.Put(tag);
   for (const NodeAddress& node : nodes) {
     out_.Put(' ');
     out_.PutAddress(node);
   }
-  out_.EndLine();
+  out_.EndLine(kEchoAreaFileName, record);
 }
 
 }  // namespace plux

@@ -23,7 +23,7 @@ namespace plux {
 class AreasBbsExport final : public ConfigVisitor {
  public:
   AreasBbsExport(BufferedWriter& out, const ExportSource& source)
-      : out_(out, ";"), source_(source) {}
+      : out_(out, kAreasBbsLimits), source_(source) {}
 
   void IndexLink(const Link& link);
   void OnSystem(const SystemRecord& system) override;
@@ -32,6 +32,8 @@ class AreasBbsExport final : public ConfigVisitor {
   }
   void OnArea(const EchoArea& area) override;
   void OnProblem(const FileProblem& problem) override { out_.Problem(problem); }
+
+  const ExportWriter& writer() const { return out_; }
 
  private:
   ExportWriter out_;

@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "config/address_index.h"
 #include "config/link.h"
 #include "config/system_record.h"
 #include "config/uplink.h"
 #include "config/walk.h"
-#include "config/address_index.h"
 #include "export/export_writer.h"
 
 namespace plux {
@@ -21,19 +21,23 @@ namespace plux {
 // visited.
 class BinkdExport final : public ConfigVisitor {
  public:
-  BinkdExport(BufferedWriter& out, const ExportSource& source) : out_(out, "#"), source_(source) {}
+  BinkdExport(BufferedWriter& out, const ExportSource& source)
+      : out_(out, kBinkdLimits), source_(source) {}
 
   void OnSystem(const SystemRecord& system) override;
   void OnLink(const Link& link) override;
   void OnUplink(const Uplink& uplink) override;
   void OnProblem(const FileProblem& problem) override { out_.Problem(problem); }
 
+  const ExportWriter& writer() const { return out_; }
+
  private:
+  void NodeLine(const NodeAddress& address, std::string_view password);
+
   ExportWriter out_;
   ExportSource source_;
   AddressIndex<uint64_t> links_;    // address: the first links.dat record with it
   AddressIndex<uint64_t> uplinks_;  // address: the first forward.dat record with it
-  std::string line_;
   std::string note_;
 };
 

@@ -10,22 +10,18 @@
 #include "export/export_text.h"
 #include "export/linux_path.h"
 #include "export/own_addresses.h"
-#include "export/packers.h"
 #include "platform/ascii.h"
 #include "platform/decimal.h"
 #include "platform/shown_text.h"
+#include "rules/password_fault.h"
 
 namespace plux {
 namespace {
 
-using namespace system_record;
-
-// Zones 1 to 6 are FidoNet's: their addresses get its domain.
-constexpr bool IsFidoNetZone(int zone) { return zone >= 1 && zone <= 6; }
-
-// Nodes on one EXPORT line: CrashMail reads a line of little more than a
-// thousand characters, and a hundred nodes are more.
+// Nodes on one EXPORT line, for reading: ten of the longest address are far
+// below the line CrashMail reads whole.
 constexpr size_t kNodesPerExportLine = 10;
+static_assert(kNodesPerExportLine * (kAddressBufferSize + 1) + 7 < kCrashMailLimits.line_bytes);
 
 constexpr std::string_view kNoAddress = " is no FidoNet address (zone from 1, no negative word)";
 
@@ -35,7 +31,9 @@ constexpr LeftOutNode kLeftOut{
     " has no record in links.dat, so no NODE; not exported",
 };
 
-void AppendZoneDomain(int zone, std::string& out) {
+}  // namespace
+
+void CrashMailExport::AppendZoneDomain(int zone, std::string& out) {
   if (IsFidoNetZone(zone)) {
     out += "FidoNet";
   } else {
@@ -43,8 +41,6 @@ void AppendZoneDomain(int zone, std::string& out) {
     AppendDecimal(zone, out);
   }
 }
-
-}  // namespace
 
 void CrashMailExport::IndexLink(const Link& link) {
   if (!IsWritableAddress(link.address)) return;
@@ -61,185 +57,6 @@ void CrashMailExport::IndexUplink(const Uplink& uplink) {
   std::copy(password.begin(), password.end(), known.password.begin());
   known.password_length = password.size();
   uplinks_.Insert(AddressKey(uplink.address), known);
-}
-
-// The one place a password is written: quoted, "" for none.
-void CrashMailExport::Password(std::string_view password, std::string& out) const {
-  AppendQuoted(password, out);
-}
-
-void CrashMailExport::OnSystem(const SystemRecord& system) {
-  out_.Header("A CrashMail II configuration, for crashmail SETTINGS FILE.", source_);
-  out_.Comment("The configuration names no message base for an echo area (its messages");
-  out_.Comment("went to the BBS conference its DESCRIPTION names), so each AREA is");
-  out_.Comment("pass-through: give it a messagebase and path where its mail is to be read.");
-
-  const std::string_view sysop = system.Text(kSysopName);
-  note_ = "sysop name \"";
-  AppendShownAsPcText(sysop, note_);
-  note_ += "\"";
-  if (sysop.empty()) {
-    out_.Note(kSystemFileName, 1, "sysop name is empty; no SYSOP line");
-  } else if (HasControl(sysop)) {
-    out_.Note(kSystemFileName, 1, note_ + " has a control character; no SYSOP line");
-  } else {
-    if (sysop.size() > 36) {  // one character a byte
-      out_.Note(kSystemFileName, 1,
-                note_ + " is longer than the 36 characters CrashMail gives it in messages");
-    }
-    line_ = "SYSOP ";
-    AppendQuotedPcText(sysop, line_);
-    out_.Line(line_);
-  }
-  Paths(system);
-  if (const std::string_view origin = system.Text(kOriginLine); !origin.empty()) {
-    note_ = "origin line \"";
-    AppendShownAsPcText(origin, note_);
-    note_ += "\" has no CrashMail keyword";
-    out_.Note(kSystemFileName, 1, note_);
-  }
-  if (const std::string_view list = system.Text(kEchoListFileName); !list.empty()) {
-    note_ = "EchoList filename ";
-    AppendShownAsPcText(list, note_);
-    note_ += " has no CrashMail keyword; crashexport writes such lists";
-    out_.Note(kSystemFileName, 1, note_);
-  }
-  Packers(system);
-  Addresses(system);
-  SpecialAreas(system);
-}
-
-void CrashMailExport::Paths(const SystemRecord& system) {
-  struct PathLine {
-    Field field;
-    std::string_view label;
-    std::string_view keyword;
-  };
-  static constexpr PathLine kLines[] = {
-      {kLogFileName, "LogFile filename", "LOGFILE"},
-      {kInEchoDirectory, "InEcho directory", "INBOUND"},
-      {kOutEchoDirectory, "OutEcho directory", "OUTBOUND"},
-  };
-  for (const PathLine& path : kLines) {
-    const std::string_view dos = system.Text(path.field);
-    const LinuxPath linux_path = MapDosPath(dos, files_, source_.directory);
-    if (linux_path.path) {
-      line_.assign(path.keyword);
-      line_ += ' ';
-      AppendQuoted(*linux_path.path, line_);
-      out_.Line(line_);
-      continue;
-    }
-    note_.assign(path.label);
-    if (!dos.empty()) {
-      note_ += ' ';
-      AppendShownAsPcText(dos, note_);
-    }
-    note_ += ' ';
-    note_ += linux_path.reason;
-    note_ += "; no ";
-    note_ += path.keyword;
-    note_ += " line";
-    out_.Note(kSystemFileName, 1, note_);
-  }
-}
-
-void CrashMailExport::Packers(const SystemRecord& system) {
-  for (size_t type = 0; type < kLinuxPackers.size(); ++type) {
-    if ((packers_used_ >> type & 1u) == 0) continue;
-    const LinuxPacker& packer = kLinuxPackers[type];
-    note_.assign(kArchiverNames[type]);
-    note_ += " on DOS: \"";
-    AppendShownAsPcText(system.archiver(type, false), note_);
-    note_ += "\" and \"";
-    AppendShownAsPcText(system.archiver(type, true), note_);
-    note_ += "\"; here Debian's ";
-    note_ += packer.packages;
-    out_.Comment(note_);
-    line_ = "PACKER ";
-    AppendQuoted(packer.name, line_);
-    std::string command;
-    for (const std::string_view text : {packer.pack, packer.unpack}) {
-      command.clear();
-      AppendPackerCommand(text, kCrashMailPlaceholders, command);
-      line_ += ' ';
-      AppendQuoted(command, line_);
-    }
-    command.clear();
-    AppendCrashMailRecognition(packer, command);
-    line_ += ' ';
-    AppendQuoted(command, line_);
-    out_.Line(line_);
-  }
-}
-
-void CrashMailExport::Addresses(const SystemRecord& system) {
-  own_ = OwnAddresses(system, out_);
-  for (const NodeAddress& address : own_) {
-    if (!IsFidoNetZone(address.zone) && std::find(domain_zones_.begin(), domain_zones_.end(),
-                                                  address.zone) == domain_zones_.end()) {
-      domain_zones_.push_back(address.zone);
-      note_ = "Zone ";
-      AppendDecimal(address.zone, note_);
-      note_ += " is not FidoNet's (zones 1 to 6): its domain is named ";
-      AppendZoneDomain(address.zone, note_);
-      note_ += " here; give it its network's name.";
-      out_.Comment(note_);
-    }
-    line_ = "AKA ";
-    AppendAddress(address, line_);
-    line_ += "\nDOMAIN \"";
-    AppendZoneDomain(address.zone, line_);
-    line_ += '"';
-    out_.Line(line_);
-  }
-}
-
-void CrashMailExport::SpecialAreas(const SystemRecord& system) {
-  struct SpecialArea {
-    Field field;
-    std::string_view label;
-    std::string_view keyword;
-    std::string_view tag;
-  };
-  static constexpr SpecialArea kAreas[] = {
-      {kNetMailDirectory, "NetMail directory", "NETMAIL", "NETMAIL"},
-      {kBadEchoDirectory, "BadEcho directory", "AREA", "BAD"},
-  };
-  std::string netmail_path;  // a DOS path: its letter case does not matter
-  for (const SpecialArea& area : kAreas) {
-    const std::string_view dos = system.Text(area.field);
-    note_.assign(area.label);
-    if (!dos.empty()) {
-      note_ += ' ';
-      AppendShownAsPcText(dos, note_);
-    }
-    const LinuxPath linux_path = MapDosPath(dos, files_, source_.directory);
-    if (!linux_path.path) {
-      note_ += ' ';
-      note_ += linux_path.reason;
-    } else if (own_.empty()) {
-      note_ += ": no address of this system can be written";
-    } else if (EqualIgnoringAsciiCase(*linux_path.path, netmail_path)) {
-      note_ += " is the NetMail directory, and CrashMail refuses two areas with one path";
-    } else {
-      if (area.tag == "NETMAIL") netmail_path = *linux_path.path;
-      path_tags_.push_back(area.tag);  // an echo area of that name would be a second one
-      line_.assign(area.keyword);
-      line_ += " \"";
-      line_ += area.tag;
-      line_ += "\" ";
-      AppendAddress(own_.front(), line_);
-      line_ += " MSG ";
-      AppendQuoted(*linux_path.path, line_);
-      out_.Line(line_);
-      continue;
-    }
-    note_ += "; no ";
-    note_ += area.tag;
-    note_ += " area";
-    out_.Note(kSystemFileName, 1, note_);
-  }
 }
 
 bool CrashMailExport::ClaimTag(std::string_view tag, uint64_t record) {
@@ -285,18 +102,24 @@ void CrashMailExport::OnNode(const Link& link) {
   };
 
   std::string text;
-  std::string_view packer = ArchiveTypeName(link.archive_type);
+  const std::string_view packer = ArchiveTypeName(link.archive_type);
   if (packer.empty()) {
     text = ": archive type ";
     AppendDecimal(link.archive_type, text);
     note(text + " is outside its table; its NODE has no packer");
   }
   std::string_view pkt = StoredPassword(link.pkt_password);
-  if (!IsPrintableAscii(pkt)) {
-    note(": its PKT password has a character outside printable ASCII; its NODE has none");
-    pkt = {};
-  } else if (pkt.size() > 8) {
-    note(": its PKT password is longer than the 8 characters of a packet header");
+  switch (pkt.empty() ? PasswordBytesFault::kNone
+                      : PasswordFaultOf(pkt, kCrashMailLimits.password)) {
+    case PasswordBytesFault::kOutsidePrintableAscii:
+      note(": its PKT password has a character outside printable ASCII; its NODE has none");
+      pkt = {};
+      break;
+    case PasswordBytesFault::kTooLong:
+      note(": its PKT password is longer than the 8 characters of a packet header");
+      break;
+    default:
+      break;
   }
   std::string_view flavour;
   switch (link.routing_flag) {
@@ -317,20 +140,20 @@ void CrashMailExport::OnNode(const Link& link) {
       note(text + " is outside its table; no flag");
       break;
   }
-  line_ = "NODE ";
-  AppendAddress(link.address, line_);
-  line_ += ' ';
-  AppendQuoted(packer, line_);
-  line_ += ' ';
-  Password(pkt, line_);
-  line_ += flavour;
-  out_.Line(line_);
+  out_.Put("NODE ");
+  out_.PutAddress(link.address);
+  out_.Put(' ');
+  out_.PutQuoted(packer);
+  out_.Put(' ');
+  out_.PutQuoted(pkt);
+  out_.Put(flavour);
+  out_.EndLine(kLinkFileName, link.record);
 
   if (link.origin != NodeAddress{}) {
     if (IsOwn(own_, link.origin)) {
-      line_ = "PKTFROM ";
-      AppendAddress(link.origin, line_);
-      out_.Line(line_);
+      out_.Put("PKTFROM ");
+      out_.PutAddress(link.origin);
+      out_.EndLine();
     } else {
       text = ": origin address ";
       AppendAddress(link.origin, text);
@@ -339,33 +162,36 @@ void CrashMailExport::OnNode(const Link& link) {
   }
 
   std::string_view areafix = StoredPassword(link.areafix_password);
-  if (!IsPrintableAscii(areafix)) {
+  if (!areafix.empty() && PasswordFaultOf(areafix) != PasswordBytesFault::kNone) {
     note(": its Areafix password has a character outside printable ASCII; none written");
     areafix = {};
   }
-  line_ = "AREAFIXINFO ";
-  Password(areafix, line_);
-  line_ += " \"";
+  std::string groups;
   for (int letter = 0; letter < kGroupFlagCount; ++letter) {
-    if (HasGroupFlag(link.group_flags, letter)) line_ += static_cast<char>('A' + letter);
+    if (HasGroupFlag(link.group_flags, letter)) groups += static_cast<char>('A' + letter);
   }
-  line_ += "\" \"\" \"\"";
-  out_.Line(line_);
+  out_.Put("AREAFIXINFO ");
+  out_.PutQuoted(areafix);
+  out_.Put(' ');
+  out_.PutQuoted(groups);
+  out_.Put(" \"\" \"\"");
+  out_.EndLine(kLinkFileName, link.record);
   if (link.group_flags >> kGroupFlagCount != 0) {
     note(": group flags beyond Z (bits 26 to 31) have no group letter");
   }
 
   if (const KnownUplink* uplink = uplinks_.Find(key)) {
     const std::string_view password(uplink->password.data(), uplink->password_length);
-    if (!IsPrintableAscii(password)) {
+    if (password.empty()) return;
+    if (PasswordFaultOf(password) != PasswordBytesFault::kNone) {
       note_ = "uplink ";
       AppendAddress(link.address, note_);
       note_ += ": its Areafix password has a character outside printable ASCII; no REMOTEAF";
       out_.Note(kUplinkFileName, uplink->record, note_);
-    } else if (!password.empty()) {
-      line_ = "REMOTEAF \"AreaFix\" ";
-      Password(password, line_);
-      out_.Line(line_);
+    } else {
+      out_.Put("REMOTEAF \"AreaFix\" ");
+      out_.PutQuoted(password);
+      out_.EndLine(kUplinkFileName, uplink->record);
     }
   }
 }
@@ -397,13 +223,24 @@ void CrashMailExport::OnArea(const EchoArea& area) {
   }
   const std::span<const NodeAddress> nodes =
       area_nodes_.Listed(area, links_, std::string_view(note_).substr(0, subject), kLeftOut, out_);
-  std::string_view description;
+  std::string description;
   if (area.conference >= 1 && area.conference <= ConferenceNames::kHighest && names_ != nullptr) {
-    description = names_->Lookup(area.conference);
-    if (HasControl(description)) {
+    const std::string_view name = names_->Lookup(area.conference);
+    if (HasControl(name)) {
       note(": its conference's name has a control character; no DESCRIPTION");
-      description = {};
+    } else {
+      description = ShownAsPcText(name);
     }
+  }
+  if (const FieldLimit& field = crashmail_limits::kDescription; !Fits(field, description)) {
+    std::string text = ": its conference's name is ";
+    AppendDecimal(description.size(), text);
+    description.resize(Utf8Prefix(description, field.bytes).size());
+    text += " bytes in UTF-8, more than the ";
+    AppendDecimal(field.bytes, text);
+    text += " CrashMail keeps; the DESCRIPTION has the first ";
+    AppendDecimal(description.size(), text);
+    note(text);
   }
   std::string text;
   if (area.group >= kGroupFlagCount) {
@@ -417,25 +254,25 @@ void CrashMailExport::OnArea(const EchoArea& area) {
     note(text + "\" has no CrashMail keyword");
   }
 
-  line_ = "AREA ";
-  AppendQuoted(tag, line_);
-  line_ += ' ';
-  AppendAddress(aka, line_);
-  out_.Line(line_);
+  out_.Put("AREA ");
+  out_.PutQuoted(tag);
+  out_.Put(' ');
+  out_.PutAddress(aka);
+  out_.EndLine(kEchoAreaFileName, record);
   for (size_t i = 0; i < nodes.size(); ++i) {
     if (i % kNodesPerExportLine != 0) {
       out_.Put(' ');
     } else {
-      if (i != 0) out_.EndLine();
-      out_.Put(std::string_view("EXPORT "));
+      if (i != 0) out_.EndLine(kEchoAreaFileName, record);
+      out_.Put("EXPORT ");
     }
     out_.PutAddress(nodes[i]);
   }
-  if (!nodes.empty()) out_.EndLine();
+  if (!nodes.empty()) out_.EndLine(kEchoAreaFileName, record);
   if (!description.empty()) {
-    line_ = "DESCRIPTION ";
-    AppendQuotedPcText(description, line_);
-    out_.Line(line_);
+    out_.Put("DESCRIPTION ");
+    out_.PutQuoted(description);
+    out_.EndLine(kEchoAreaFileName, record);
   }
   if (area.group < kGroupFlagCount) {
     out_.Put("GROUP ");
@@ -471,14 +308,15 @@ void CrashMailExport::OnUplink(const Uplink& uplink) {
     return;
   }
   const std::string_view dos = ApplyNulRule(uplink.echo_list);
-  const LinuxPath linux_path = MapDosPath(dos, files_, source_.directory);
-  if (!linux_path.path) {
+  const LinuxPath path =
+      ExportPath(dos, files_, source_.directory, kCrashMailLimits, crashmail_limits::kAreaPath);
+  if (!path.path) {
     std::string text = ": echo list file";
     if (!dos.empty()) {
       text += ' ';
       AppendShownAsPcText(dos, text);
     }
-    note(text + " " + linux_path.reason + "; no AREALIST");
+    note(text + " " + path.reason + "; no AREALIST");
     return;
   }
   if (uplink.origin != NodeAddress{} && uplink.origin != link->origin) {
@@ -487,20 +325,22 @@ void CrashMailExport::OnUplink(const Uplink& uplink) {
     text += " is not its link's; CrashMail has one for the node (PKTFROM)";
     note(text);
   }
-  line_ = "AREALIST ";
-  AppendAddress(uplink.address, line_);
-  line_ += ' ';
-  AppendQuoted(*linux_path.path, line_);
-  if (uplink.group < kGroupFlagCount) {
-    line_ += " GROUP ";
-    line_ += GroupLetterCode(uplink.group);
-  } else {
+  const bool has_group = uplink.group < kGroupFlagCount;
+  if (!has_group) {
     std::string text = ": group byte ";
     AppendDecimal(uplink.group, text);
     note(text + " is none of CrashMail's groups A to Z; no GROUP");
   }
-  line_ += " FORWARD";
-  out_.Line(line_);
+  out_.Put("AREALIST ");
+  out_.PutAddress(uplink.address);
+  out_.Put(' ');
+  out_.PutQuoted(*path.path);
+  if (has_group) {
+    out_.Put(" GROUP ");
+    out_.Put(GroupLetterCode(uplink.group));
+  }
+  out_.Put(" FORWARD");
+  out_.EndLine(kUplinkFileName, uplink.record);
 }
 
 }  // namespace plux

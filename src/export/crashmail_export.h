@@ -20,6 +20,7 @@
 #include "config/walk.h"
 #include "export/area_node_list.h"
 #include "export/export_writer.h"
+#include "export/linux_path.h"
 #include "platform/dos_names.h"
 #include "rules/echo_names.h"
 
@@ -36,7 +37,7 @@ class CrashMailExport final : public ConfigVisitor {
   // Paths are mapped through `files` and made absolute against the source's
   // directory.
   CrashMailExport(BufferedWriter& out, const DosFileSystem& files, const ExportSource& source)
-      : out_(out, ";"), files_(files), source_(source) {}
+      : out_(out, kCrashMailLimits), files_(files), source_(source) {}
 
   void IndexLink(const Link& link);
   void IndexUplink(const Uplink& uplink);
@@ -52,6 +53,8 @@ class CrashMailExport final : public ConfigVisitor {
   void OnUplink(const Uplink& uplink) override;
   void OnProblem(const FileProblem& problem) override { out_.Problem(problem); }
 
+  const ExportWriter& writer() const { return out_; }
+
  private:
   struct KnownLink {
     uint64_t record = 0;  // the first links.dat record with the address
@@ -63,11 +66,16 @@ class CrashMailExport final : public ConfigVisitor {
     size_t password_length = 0;
   };
 
+  // "FidoNet" for FidoNet's zones, else "zoneN".
+  static void AppendZoneDomain(int zone, std::string& out);
+  // The path `dos` of the Path section (`label`) as the line for `field`
+  // takes it, or none, then noted, ending in `consequence`.
+  LinuxPath SystemPath(std::string_view label, std::string_view dos, const FieldLimit& field,
+                       std::string_view consequence);
   void Paths(const SystemRecord& system);
   void Packers(const SystemRecord& system);
   void Addresses(const SystemRecord& system);
   void SpecialAreas(const SystemRecord& system);
-  void Password(std::string_view password, std::string& out) const;
   // Claims `tag` for record `record` of echos.dat; false when an area had it
   // before (an echo area or one of the Path section), then noted.
   bool ClaimTag(std::string_view tag, uint64_t record);
@@ -85,7 +93,6 @@ class CrashMailExport final : public ConfigVisitor {
   EchoNames tags_;                           // the first record of each echo area's tag
   RecordReader* echo_records_ = nullptr;     // while echos.dat is walked
   AreaNodeList area_nodes_;
-  std::string line_;
   std::string note_;
 };
 

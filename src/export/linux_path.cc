@@ -1,26 +1,44 @@
 #include "export/linux_path.h"
 
-#include <filesystem>
-
-#include "export/export_text.h"
-#include "platform/ascii.h"
+#include "platform/decimal.h"
+#include "rules/dos_path.h"
 
 namespace plux {
 
-LinuxPath MapDosPath(std::string_view dos, const DosFileSystem& files, std::string_view directory) {
-  if (dos.empty()) return {std::nullopt, "is not set"};
-  if (dos.size() >= 2 && dos[1] == ':' && IsAsciiLetter(dos[0]) && !files.DriveRoot(dos[0])) {
-    const char drive = AsciiUpper(dos[0]);
-    return {std::nullopt, std::string("has drive ") + drive +
-                              ":, which has no directory; set PLUX_DRIVE_" + drive};
+LinuxPath ExportPath(std::string_view dos, const DosFileSystem& files, std::string_view directory,
+                     const ReaderLimits& reader, const FieldLimit& field) {
+  const MappedPath mapped = MapDosPath(dos, files);
+  switch (mapped.fault) {
+    case PathFault::kNone:
+      break;
+    case PathFault::kNotSet:
+      return {std::nullopt, "is not set"};
+    case PathFault::kUnmappedDrive:
+      return {std::nullopt, std::string("has drive ") + mapped.drive +
+                                ":, which has no directory; set PLUX_DRIVE_" + mapped.drive};
+    case PathFault::kRootedWithoutDrive:
+      return {std::nullopt,
+              "begins at the root of no drive, which has no directory here; give it a drive "
+              "letter"};
+    case PathFault::kBadDosName:
+      return {std::nullopt, "is not a valid DOS name"};
+    case PathFault::kNotUtf8:
+      return {std::nullopt, "maps to a Linux path that is not UTF-8 text without controls"};
   }
-  const std::optional<std::string> mapped = files.TryResolve(dos);
-  if (!mapped) return {std::nullopt, "is not a valid DOS name"};
-  std::string path =
-      (std::filesystem::path(directory) / std::filesystem::path(*mapped)).lexically_normal();
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (!IsPlainLinuxText(path)) {
-    return {std::nullopt, "maps to a Linux path that is not UTF-8 text without controls"};
+  std::string path = AbsolutePath(mapped.path, directory);
+  if (path.empty()) {
+    return {std::nullopt,
+            "is relative, and the directory the configuration was read in could not be named"};
+  }
+  if (!Fits(field, path)) {
+    std::string reason = "maps to a Linux path of ";
+    AppendDecimal(path.size(), reason);
+    reason += " bytes, more than the ";
+    AppendDecimal(field.bytes, reason);
+    reason += " that ";
+    reason += reader.reader;
+    reason += " keeps";
+    return {std::nullopt, std::move(reason)};
   }
   return {std::move(path), {}};
 }

@@ -1,7 +1,8 @@
-// A DOS path of the configuration as a Linux program is to be given it: mapped
-// through the DOS name rules (backslashes, letter case, PLUX_DRIVE_X for a
-// drive letter), made absolute against the directory the configuration was
-// read in, without a trailing slash. When that cannot be done, the reason.
+// A DOS path of the configuration as an export writes it: mapped by the one
+// rule of rules/dos_path.h, made absolute against the directory the
+// configuration was read in (a daemon runs elsewhere), and within the bytes
+// its reader keeps of the field. When that cannot be done, the reason, for a
+// note ("has drive C:, which has no directory; set PLUX_DRIVE_C").
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "platform/dos_names.h"
+#include "rules/reader_limits.h"
 
 namespace plux {
 
@@ -17,7 +19,9 @@ struct LinuxPath {
   std::string reason;               // else why not ("is not set", ...)
 };
 
-// `dos` as stored (after the NUL rule); `directory` is absolute.
-LinuxPath MapDosPath(std::string_view dos, const DosFileSystem& files, std::string_view directory);
+// `dos` as stored (after the NUL rule); `directory` is absolute, or empty
+// when it could not be named. `field` is what the reader keeps of the path.
+LinuxPath ExportPath(std::string_view dos, const DosFileSystem& files, std::string_view directory,
+                     const ReaderLimits& reader, const FieldLimit& field);
 
 }  // namespace plux

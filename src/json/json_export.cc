@@ -17,6 +17,7 @@
 #include "platform/ascii.h"
 #include "platform/decimal.h"
 #include "platform/shown_text.h"
+#include "rules/dos_path.h"
 
 namespace plux {
 namespace {
@@ -82,7 +83,8 @@ void System(JsonWriter& json, const SystemRecord& system) {
 }
 
 // Each path as stored and the Linux path it maps to (null when it cannot be
-// mapped, such as a drive without its PLUX_DRIVE_ variable).
+// mapped: a drive without its PLUX_DRIVE_ variable, a path from the root of no
+// drive, a name the DOS rules refuse).
 void Paths(JsonWriter& json, const SystemRecord& system, const DosFileSystem& files) {
   json.Key("paths");
   json.BeginObject();
@@ -93,8 +95,9 @@ void Paths(JsonWriter& json, const SystemRecord& system, const DosFileSystem& fi
     TextMember(json, "dos", dos);
     json.Key("linux");
     // The path holds the names found on disk, which are Linux text.
-    if (const auto linux_path = files.TryResolve(dos)) {
-      json.Utf8String(LinuxTextAsUtf8(*linux_path));
+    const MappedPath mapped = MapDosPath(dos, files);
+    if (mapped.fault == PathFault::kNone || mapped.fault == PathFault::kNotUtf8) {
+      json.Utf8String(LinuxTextAsUtf8(mapped.path));
     } else {
       json.Null();
     }

@@ -104,10 +104,18 @@ TEST(AreasBbsExportTest, TheFirstLineHoldsWhatItCan) {
     std::string line;
     std::string note;
   } cases[] = {
-      {"", "", " ! ", ""},
+      // No blank begins or ends the line.
+      {"", "", "!", ""},
+      {"", "Ann", "! Ann", ""},
+      {"  Hi  ", "Ann ", "Hi ! Ann", ""},
       {"Hi! There", "Ann", "Hi ! Ann", "origin line \"Hi! There\" has a \"!\""},
-      {"A\x07", "Ann", " ! Ann", "origin line \"A\xe2\x80\xa2\" has a control character"},
-      {"A", "B\x0d", "A ! ", "sysop name \"B\xe2\x99\xaa\" has a control character"},
+      {"A\x07", "Ann", "! Ann", "origin line \"A\xe2\x80\xa2\" has a control character"},
+      {"A", "B\x0d", "A !", "sysop name \"B\xe2\x99\xaa\" has a control character"},
+      // A ";" first would make the line a comment, and the first area's line
+      // would be taken for it.
+      {";Hi", "Ann", "! Ann", "origin line \";Hi\" begins with \";\", which would make"},
+      {"  ; Hi", "Ann", "! Ann", "origin line \"  ; Hi\" begins with \";\""},
+      {"Hi;", "Ann", "Hi; ! Ann", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

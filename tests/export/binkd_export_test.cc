@@ -45,6 +45,12 @@ ConfigBytes UplinkBytes(const std::string& address) {
   return bytes;
 }
 
+std::string Repeat(std::string_view text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 // The fragment of a system record, the links and the uplinks, in walk order.
 struct Fragment {
   ExportCapture capture;
@@ -95,6 +101,10 @@ TEST(BinkdExportTest, PasswordsBinkdCannotTakeAreNotes) {
       {"-", "-", "a \"-\" first"},
       {"-YPM", "-", "a \"-\" first"},
       {"Y-PM", "\"Y-PM\"", ""},
+      // binkd reads %NAME% as a variable in every word; %% is one "%".
+      {"AB%CD", "\"AB%%CD\"", ""},
+      {"%HOME%", "\"%%HOME%%\"", ""},
+      {"%", "\"%%\"", ""},
       {"P\x94", "-", "a character outside printable ASCII"},
       {"P\x1b", "-", "a character outside printable ASCII"},
   };
@@ -131,6 +141,52 @@ TEST(BinkdExportTest, AddressesBinkdCannotReadAreNotes) {
            "no node line\n",
            "# links.dat:3: link 2:250/1.0 is given before in record 2; no second node line\n",
            "# forward.dat:1: uplink 2:250/1.-1 is no FidoNet address",
+       }) {
+    EXPECT_THAT(fragment.capture.Text(), HasSubstr(note));
+  }
+}
+
+TEST(BinkdExportTest, ASysopIsWrittenSoThatBinkdReadsItBack) {
+  const struct {
+    std::string stored;
+    std::string line;  // the sysop line
+    std::string note;  // what the note says, or empty for none
+  } cases[] = {
+      {"100% Sysop %PATH% x", "sysop \"100%% Sysop %%PATH%% x\"", ""},
+      // binkd keeps 119 bytes; the PC's "\x94" is two bytes of UTF-8 and
+      // "\xc4" three, and no character is cut in half.
+      {Repeat("\x94", 59) + "a", "sysop \"" + Repeat("\xc3\xb6", 59) + "a\"", ""},
+      {Repeat("\x94", 60), "sysop \"" + Repeat("\xc3\xb6", 59) + "\"",
+       "is 120 bytes in UTF-8, more than the 119 binkd keeps; the sysop line has the first 118"},
+      {Repeat("\xc4", 40), "sysop \"" + Repeat("\xe2\x94\x80", 39) + "\"",
+       "is 120 bytes in UTF-8, more than the 119 binkd keeps; the sysop line has the first 117"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ConfigBytes system = SystemBytes();
+    system.Text(system_record::kSysopName, c.stored);
+    Fragment fragment(system, {}, {});
+    EXPECT_THAT(fragment.capture.Settings('#'), ElementsAre("address 2:250/123.0", c.line));
+    if (c.note.empty()) {
+      EXPECT_THAT(fragment.capture.Text(), ::testing::Not(HasSubstr("# corvane.dat:1:")));
+    } else {
+      EXPECT_THAT(fragment.capture.Text(), HasSubstr("# corvane.dat:1: sysop name"));
+      EXPECT_THAT(fragment.capture.Text(), HasSubstr(c.note));
+    }
+  }
+}
+
+TEST(BinkdExportTest, ASecondUplinkWithAnAddressIsANote) {
+  // The second record of an address is noted whether or not a link serves it.
+  Fragment fragment(SystemBytes(), {LinkBytes("2:250/1.0", "P")},
+                    {UplinkBytes("2:250/1.0"), UplinkBytes("2:250/2.0"), UplinkBytes("2:250/1.0"),
+                     UplinkBytes("2:250/2.0")});
+  EXPECT_THAT(fragment.capture.Settings('#'),
+              ElementsAre("address 2:250/123.0", "sysop \"Ann J\xc3\xb6rgensen\"",
+                          "node 2:250/1.0 - \"P\"", "node 2:250/2.0 - -"));
+  for (const char* note : {
+           "# forward.dat:3: uplink 2:250/1.0 is given before in record 1; no second node line\n",
+           "# forward.dat:4: uplink 2:250/2.0 is given before in record 2; no second node line\n",
        }) {
     EXPECT_THAT(fragment.capture.Text(), HasSubstr(note));
   }

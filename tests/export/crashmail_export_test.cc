@@ -247,18 +247,28 @@ TEST(CrashMailExportTest, NamesCrashMailCannotTakeAreLeftOutWithANote) {
                {.name = ""},
                {.name = "TWO WORDS"},
                {.name = "CAF\x90"},
+               {.name = "Default"},
+               {.name = "DEFAULT_AB"},
+               {.name = "DEFAULTS"},
                {.name = "LAST\x00junk"s}});
   std::vector<std::string> areas;
   for (const std::string& line : prefs.Settings()) {
     if (line.starts_with("AREA ")) areas.push_back(line);
   }
   EXPECT_THAT(areas, ElementsAre("AREA \"BAD\" 2:250/123.0 MSG \"/srv/dos/c/CORVANE/BAD\"",
-                                 "AREA \"FIRST\" 2:250/123.0", "AREA \"LAST\" 2:250/123.0"));
+                                 "AREA \"FIRST\" 2:250/123.0", "AREA \"DEFAULTS\" 2:250/123.0",
+                                 "AREA \"LAST\" 2:250/123.0"));
   for (const char* note : {
            "; echos.dat:2: area first: same name as record 1 (letter case ignored); no second "
            "AREA\n",
-           "; echos.dat:3: area bad: the name of an area of the Path section (letter case "
-           "ignored); no second AREA\n",
+           // CrashMail refuses a second area named BAD, and takes DEFAULT and
+           // DEFAULT_groups for templates of the areas it adds.
+           "; echos.dat:3: area bad: CrashMail II takes a tag BAD for its area for bad mail; "
+           "no AREA\n",
+           "; echos.dat:7: area Default: CrashMail II takes a tag DEFAULT for a template for "
+           "new areas; no AREA\n",
+           "; echos.dat:8: area DEFAULT_AB: CrashMail II takes a tag DEFAULT_... for a template "
+           "for new areas; no AREA\n",
            "; echos.dat:4: area has an empty name; no AREA\n",
            "; echos.dat:5: area TWO WORDS: its name has a blank or a character outside "
            "printable ASCII",
@@ -280,8 +290,10 @@ TEST(CrashMailExportTest, PathsThatCannotBeMappedAreNotes) {
   for (const char* keyword : {"LOGFILE", "INBOUND", "OUTBOUND", "AREA \"BAD\" 2:250/123.0 MSG"}) {
     for (const std::string& line : settings) EXPECT_FALSE(line.starts_with(keyword)) << line;
   }
-  // With no bad-mail area of the Path section, an echo area may have its name.
-  EXPECT_THAT(settings, Contains("AREA \"BAD\" 2:250/123.0"));
+  // Also with no bad-mail area of the Path section, CrashMail takes an echo
+  // area BAD for its bad-mail area, and refuses it as one without a path.
+  for (const std::string& line : settings) EXPECT_FALSE(line.starts_with("AREA \"BAD\"")) << line;
+  EXPECT_THAT(prefs.Text(), HasSubstr("; echos.dat:1: area BAD: CrashMail II takes a tag BAD"));
   EXPECT_THAT(settings, Contains("NETMAIL \"NETMAIL\" 2:250/123.0 MSG \"/srv/dos/c/FD/MAIL\""));
   for (const char* note : {
            "; corvane.dat:1: LogFile filename D:\\LOG\\X.LOG has drive D:, which has no "
