@@ -106,6 +106,20 @@ TEST(BashCompletionTest, OffersTheDevicesFilesAndDirectories) {
   // -C and --directory= take a directory only.
   EXPECT_EQ(Complete(dir.path(), "plux -C "), (std::set<std::string>{"sub"}));
   EXPECT_EQ(Complete(dir.path(), "plux --directory=s"), (std::set<std::string>{"sub"}));
+  // The configuration files, which plux never writes over, are no answer,
+  // whatever the letter case of their names.
+  const char* const configuration[] = {"corvane.dat", "echos.dat", "LINKS.DAT", "Forward.Dat"};
+  for (const char* name : configuration) WriteFile(dir / name, "");
+  WriteFile(dir / "echos.dat.old", "");
+  std::filesystem::create_directory(dir / "MWORK");
+  WriteFile(dir / "MWORK" / "MCONF.DAT", "");
+  WriteFile(dir / "MWORK" / "notes.txt", "");
+  const auto beside_configuration = Complete(dir.path(), "plux ");
+  for (const char* name : configuration) EXPECT_EQ(beside_configuration.count(name), 0u) << name;
+  EXPECT_EQ(beside_configuration.count("echos.dat.old"), 1u);
+  EXPECT_EQ(Complete(dir.path(), "plux ec"), (std::set<std::string>{"echos.dat.old"}));
+  EXPECT_EQ(Complete(dir.path(), "plux -q L"), (std::set<std::string>{"LPT1", "LPT2", "LPT3"}));
+  EXPECT_EQ(Complete(dir.path(), "plux MWORK/"), (std::set<std::string>{"MWORK/notes.txt"}));
 }
 
 }  // namespace
