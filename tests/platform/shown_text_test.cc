@@ -41,6 +41,16 @@ TEST(ShownTextTest, PcAndLinuxTextAlike) {
       {"\xed\xa0\x80", "\u03c6\u00e1\u00c7", "\u03c6\u00e1\u00c7"},
       {"\xf4\x90\x80\x80", "\u2320\u00c9\u00c7\u00c7", "\u2320\u00c9\u00c7\u00c7"},
       {"\xe2\x82x", "\u0393\u00e9x", "\u0393\u00e9x"},
+      // The second byte's range at each end of the three- and four-byte forms:
+      // the shortest form of U+0800 and U+10000 and the last before the
+      // surrogates and U+10FFFF are kept; one step beyond is no UTF-8.
+      {"\xe0\xa0\x80", "\u03b1\u00e1\u00c7", "\u0800"},
+      {"\xe0\x9f\xbf", "\u03b1\u0192\u2510", "\u03b1\u0192\u2510"},
+      {"\xed\x9f\xbf", "\u03c6\u0192\u2510", "\ud7ff"},
+      {"\xf0\x90\x80\x80", "\u2261\u00c9\u00c7\u00c7", "\U00010000"},
+      {"\xf0\x80\x80\x80", "\u2261\u00c7\u00c7\u00c7", "\u2261\u00c7\u00c7\u00c7"},
+      {"\xf1\x80\x80\x80", "\u00b1\u00c7\u00c7\u00c7", "\U00040000"},
+      {"\xf4\x8f\xbf\xbf", "\u2320\u00c5\u2510\u2510", "\U0010FFFF"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ShownAsPcText(c.bytes), c.as_pc) << c.as_pc;
