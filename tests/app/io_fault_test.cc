@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "export/export_format.h"
 #include "platform/fd_sink.h"
 #include "platform/posix_io.h"
+#include "platform/signals.h"
 #include "support/config_builder.h"
 #include "support/faulty_io.h"
 #include "support/in_process_run.h"
@@ -200,6 +202,44 @@ TEST(IoFaultTest, StandardOutputGetsTheSampleInOneWrite) {
     EXPECT_GT(std::count(run.standard_output.begin(), run.standard_output.end(), '\n'), 10) << name;
     EXPECT_EQ(io.count, 1) << name;
   }
+}
+
+// A stop signal arrives while links.dat is being opened, as the system's
+// calls see one: the signal noted, the call given up.
+class SignalAtLinks : public FaultyIo {
+ public:
+  SignalAtLinks() : FaultyIo(0, 0) {}
+  ~SignalAtLinks() override { signal_state::stop_signal = 0; }
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    if (path.ends_with("links.dat")) {
+      signal_state::stop_signal = SIGTERM;
+      throw Interrupted{SIGTERM};
+    }
+    return FaultyIo::Open(path, flags, mode);
+  }
+};
+
+TEST(IoFaultTest, AStopSignalStillWritesWhatTheBufferHoldsToAFile) {
+  // The report so far has not reached a block's size: it is all in the
+  // buffer, and a file is written in full whatever signal ends the run.
+  TestDir dir;
+  CopySample(dir);
+  const std::string complete =
+      ReadFile(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample-report.txt");
+  int signal_number = 0;
+  try {
+    SignalAtLinks io;
+    testing::RunInProcess(dir.path(), io);
+  } catch (const Interrupted& stop) {
+    signal_number = stop.signal_number;
+  }
+  EXPECT_EQ(signal_number, SIGTERM);
+  const std::string report = ReadFile(dir / "REPORT.TXT");
+  const size_t node_section = complete.find("Node Configuration");
+  ASSERT_NE(node_section, std::string::npos);
+  EXPECT_GE(report.size(), node_section);
+  EXPECT_LT(report.size(), complete.size());
+  EXPECT_TRUE(report == complete.substr(0, report.size())) << report;
 }
 
 }  // namespace

@@ -495,22 +495,24 @@ TEST(TerminalTest, CtrlCWhileTheScreenIsDrawnEndsTheRunAtOnce) {
 
 TEST(TerminalTest, StopSignalWhileWaitingForTheSpoolerEndsTheSpoolerToo) {
   // The spooler takes the report, then takes its time; the second one also
-  // ignores SIGTERM and has to be killed after its grace time. The third
+  // ignores SIGTERM and is killed when its grace time of half a second is
+  // over, not before. The third
   // ignores Ctrl-C, and leaves a sentinel in plux's process group (which
   // ignores Ctrl-C and the hang-up): the spooler alone is ended, never the
   // whole group.
   const struct {
     const char* spooler;
     bool ctrl_c;  // the stop is Ctrl-C at the terminal, else SIGTERM to plux
+    std::chrono::milliseconds ends_after;
     std::chrono::milliseconds ends_within;
   } cases[] = {
       {"echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30", false,
-       std::chrono::seconds(1)},
+       std::chrono::milliseconds(0), std::chrono::seconds(1)},
       {"trap '' TERM; echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30", false,
-       std::chrono::seconds(5)},
+       std::chrono::milliseconds(500), std::chrono::seconds(5)},
       {"trap '' INT; (trap '' HUP; exec sleep 30) & echo $! > \"$LP_RECEIVED.sentinel\"; "
        "echo $$ > \"$LP_RECEIVED\"; cat > /dev/null; exec sleep 30",
-       true, std::chrono::seconds(1)},
+       true, std::chrono::milliseconds(0), std::chrono::seconds(1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spooler);
@@ -522,17 +524,18 @@ TEST(TerminalTest, StopSignalWhileWaitingForTheSpoolerEndsTheSpoolerToo) {
     ASSERT_GT(spooler_pid, 0);
     ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(300)));  // waiting for lp
     int status = 0;
-    EXPECT_LT(TimeToEnd(
-                  run,
-                  [&] {
-                    if (c.ctrl_c) {
-                      run.Send("\x03");
-                    } else {
-                      run.SendSignal(SIGTERM);
-                    }
-                  },
-                  status),
-              c.ends_within);
+    const std::chrono::milliseconds took = TimeToEnd(
+        run,
+        [&] {
+          if (c.ctrl_c) {
+            run.Send("\x03");
+          } else {
+            run.SendSignal(SIGTERM);
+          }
+        },
+        status);
+    EXPECT_GE(took, c.ends_after);
+    EXPECT_LT(took, c.ends_within);
     EXPECT_EQ(TermSignal(status), c.ctrl_c ? SIGINT : SIGTERM);
     EXPECT_EQ(run.output().find("Device I/O error"), std::string::npos) << run.output();
     // Ended and reaped: there is no such process any more.
@@ -584,6 +587,12 @@ TEST(TerminalTest, CtrlZAtAPauseHandsTheTerminalBackUntilTheJobGoesOn) {
     PtyRun run(config.dir.path(), {"SCRN:"}, environment, kAsAJob);
     ASSERT_TRUE(run.WaitFor("Press any key to continue..."));
     EXPECT_FALSE(run.Mode().c_lflag & ICANON) << "key mode at the pause";
+    // A SIGCONT that follows no stop (kill -CONT of a running job) has
+    // nothing to set again.
+    const size_t prompted = run.output().size();
+    run.SendSignal(SIGCONT);
+    ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(200)));
+    EXPECT_EQ(run.output().substr(prompted), "");
     const size_t shown = run.output().size();
     run.Send("\x1a");
     ASSERT_TRUE(WaitForState(run, 'T'));
