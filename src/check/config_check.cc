@@ -1,19 +1,21 @@
 #include "check/config_check.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "rules/echo_names.h"
 #include "check/path_checks.h"
 #include "config/address_index.h"
 #include "config/codes.h"
 #include "config/file_names.h"
 #include "config/password.h"
+#include "config/read_field.h"
 #include "config/walk.h"
 #include "platform/ascii.h"
+#include "rules/echo_names.h"
 
 namespace plux {
 namespace {
@@ -72,7 +74,11 @@ class Checker final : public ConfigVisitor {
 
   void ShortSystemFile(const SystemRecord& system);
   void CheckOwnAddresses(const SystemRecord& system);
-  bool IsOwnAddress(const NodeAddress& address) const;
+  bool IsOwnAddress(const NodeAddress& address) const { return IsOwnKey(AddressKey(address)); }
+  bool IsOwnKey(uint64_t key) const;
+  // Says that `what` ("link ADDRESS"), of record `record` of `file`, is one of
+  // this system's own addresses where a peer's belongs.
+  void OwnAddressAsPeer(std::string_view file, uint64_t record);
 
   void AreaMessage();
   void BadGroup(uint64_t record, unsigned char group);
@@ -90,7 +96,7 @@ class Checker final : public ConfigVisitor {
   const LinkIndex& links_;
 
   std::string node1_path_;
-  std::vector<NodeAddress> own_addresses_;  // the main address and the set AKAs
+  std::vector<uint64_t> own_keys_;  // of the main address and the AKAs that are set, sorted
   bool own_addresses_known_ = false;
 
   std::string conference_file_shown_;
@@ -187,13 +193,14 @@ void Checker::CheckOwnAddresses(const SystemRecord& system) {
   const NodeAddress& main = system.main_address();
   if (IsUnset(main)) {
     out_.Emit(kSystemFileName, 1, Check::kUnsetMainAddress, "main address is unset (0:0/0.0)");
+  } else {
+    own_keys_.push_back(AddressKey(main));
   }
-  own_addresses_.push_back(main);
   own_addresses_known_ = true;
   const auto& akas = system.akas();
   for (size_t k = 0; k < akas.size(); ++k) {
     if (IsUnset(akas[k])) continue;
-    own_addresses_.push_back(akas[k]);
+    own_keys_.push_back(AddressKey(akas[k]));
     const auto aka_text = [&](size_t index) {
       message() += "AKA ";
       AppendDecimal(index + 1, message());
@@ -217,13 +224,16 @@ void Checker::CheckOwnAddresses(const SystemRecord& system) {
       break;
     }
   }
+  std::sort(own_keys_.begin(), own_keys_.end());
 }
 
-bool Checker::IsOwnAddress(const NodeAddress& address) const {
-  for (const NodeAddress& own : own_addresses_) {
-    if (own == address) return true;
-  }
-  return false;
+bool Checker::IsOwnKey(uint64_t key) const {
+  return std::binary_search(own_keys_.begin(), own_keys_.end(), key);
+}
+
+void Checker::OwnAddressAsPeer(std::string_view file, uint64_t record) {
+  message() += " is an address of this system (the main address or an AKA)";
+  out_.Emit(file, record, Check::kOwnAddress);
 }
 
 // The conference name file ------------------------------------------------------
@@ -267,6 +277,13 @@ void Checker::OnArea(const EchoArea& area) {
   }
   if (!HasGroupLetter(area.group)) BadGroup(record, area.group);
   CheckConference(area);
+  if (own_addresses_known_ && !IsOwnAddress(area.seen_by)) {
+    AreaMessage();
+    message() += "SeenBy address ";
+    AppendAddress(area.seen_by, message());
+    message() += " is neither the main address nor an AKA";
+    out_.Emit(kEchoAreaFileName, record, Check::kForeignSeenBy);
+  }
   CheckAreaNodes(area);
 }
 
@@ -330,6 +347,11 @@ void Checker::CheckAreaNodes(const EchoArea& area) {
       case AreaAddresses::Seen::kMore:
         continue;
     }
+    if (IsOwnKey(key)) {
+      message().resize(prefix);
+      AppendAddress(node, message());
+      OwnAddressAsPeer(kEchoAreaFileName, area.record);
+    }
     if (!links_known) continue;
     const KnownLink* link = links_.Find(key);
     if (link == nullptr) {
@@ -388,6 +410,10 @@ void Checker::OnLink(const Link& link) {
     AppendDecimal(first->record, message());
     out_.Emit(kLinkFileName, record, Check::kDuplicateLink);
   }
+  if (IsOwnAddress(link.address)) {
+    LinkMessage("link", link.address);
+    OwnAddressAsPeer(kLinkFileName, record);
+  }
   if (ArchiveTypeName(link.archive_type).empty()) {
     LinkMessage("link", link.address);
     message() += ": archive type ";
@@ -440,6 +466,18 @@ void Checker::OnUplink(const Uplink& uplink) {
     LinkMessage("uplink", uplink.address);
     message() += " has no record in links.dat";
     out_.Emit(kUplinkFileName, record, Check::kUnknownUplink);
+  }
+  if (IsOwnAddress(uplink.address)) {
+    LinkMessage("uplink", uplink.address);
+    OwnAddressAsPeer(kUplinkFileName, record);
+  }
+  const std::string_view echo_list = ApplyNulRule(uplink.echo_list);
+  if (!echo_list.empty()) {
+    LinkMessage("uplink", uplink.address);
+    message() += ": echo list file ";
+    AppendShown(echo_list, message());
+    const std::string subject = message();  // the message is made afresh from it
+    paths_.CheckEchoListFile(record, subject, echo_list);
   }
   if (!HasGroupLetter(uplink.group)) {
     LinkMessage("uplink", uplink.address);

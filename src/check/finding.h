@@ -42,6 +42,8 @@ enum class Check {
   kDuplicateNode,
   kGroupNotGranted,
   kForeignOrigin,
+  kOwnAddress,
+  kForeignSeenBy,
   kNoAreafixPassword,
   kNoPktPassword,
 };
@@ -57,7 +59,7 @@ struct CheckInfo {
 
 inline constexpr std::array kChecks = {
     CheckInfo{Check::kMissingFile, "missing-file", Severity::kError,
-              "a configuration file does not exist"},
+              "a configuration file, or an uplink's echo list file, does not exist"},
     CheckInfo{Check::kUnreadableFile, "unreadable-file", Severity::kError,
               "a configuration file exists but cannot be read"},
     CheckInfo{Check::kPartialRecord, "partial-record", Severity::kError,
@@ -104,6 +106,11 @@ inline constexpr std::array kChecks = {
               "a node is linked to an echo area whose group its link does not grant"},
     CheckInfo{Check::kForeignOrigin, "foreign-origin", Severity::kWarning,
               "a link's or uplink's origin address is neither the main address nor an AKA"},
+    CheckInfo{Check::kOwnAddress, "own-address", Severity::kWarning,
+              "a node of an echo area, a link or an uplink is one of this system's own "
+              "addresses"},
+    CheckInfo{Check::kForeignSeenBy, "foreign-seen-by", Severity::kWarning,
+              "an echo area's SeenBy address is neither the main address nor an AKA"},
     CheckInfo{Check::kNoAreafixPassword, "no-areafix-password", Severity::kWarning,
               "a link has no Areafix password"},
     CheckInfo{Check::kNoPktPassword, "no-pkt-password", Severity::kWarning,

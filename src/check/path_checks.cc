@@ -58,8 +58,8 @@ void PathChecks::CheckSystemPaths(const SystemRecord& system) {
 // Reports `dos_name` when its drive has no directory or the name breaks the
 // naming rules; gives its Linux path in `path` otherwise. `subject` opens
 // the message ("NetMail directory C:\MAIL\").
-bool PathChecks::ResolvePath(std::string_view subject, std::string_view dos_name,
-                             std::string& path) {
+bool PathChecks::ResolvePath(const Where& where, std::string_view subject,
+                             std::string_view dos_name, std::string& path) {
   std::string& message = out_.message();
   MappedPath mapped = MapDosPath(dos_name, files_);
   switch (mapped.fault) {
@@ -73,14 +73,14 @@ bool PathChecks::ResolvePath(std::string_view subject, std::string_view dos_name
       message += mapped.drive;
       message += ": has no directory; set PLUX_DRIVE_";
       message += mapped.drive;
-      out_.Emit(kSystemFileName, 1, Check::kUnmappedDrive);
+      out_.Emit(where.file, where.record, Check::kUnmappedDrive);
       return false;
     case PathFault::kRootedWithoutDrive:
       message.assign(subject);
       message +=
           ": it begins at the root of no drive, which has no directory here; give it a "
           "drive letter";
-      out_.Emit(kSystemFileName, 1, Check::kUnmappedDrive);
+      out_.Emit(where.file, where.record, Check::kUnmappedDrive);
       return false;
     case PathFault::kNotSet:
     case PathFault::kBadDosName:
@@ -88,7 +88,7 @@ bool PathChecks::ResolvePath(std::string_view subject, std::string_view dos_name
   }
   message.assign(subject);
   message += " is not a valid DOS name";
-  out_.Emit(kSystemFileName, 1, Check::kBadPath);
+  out_.Emit(where.file, where.record, Check::kBadPath);
   return false;
 }
 
@@ -98,7 +98,7 @@ void PathChecks::CheckNode1Path(std::string_view node1_path) {
   if (node1_path.empty()) return;
   const std::string subject = "Node 1 path " + Shown(node1_path);
   std::string path;
-  ResolvePath(subject, ConferenceFileName(node1_path), path);
+  ResolvePath({kSystemFileName, 1}, subject, ConferenceFileName(node1_path), path);
 }
 
 void PathChecks::CheckDirectory(std::string_view name, std::string_view value) {
@@ -110,7 +110,7 @@ void PathChecks::CheckDirectory(std::string_view name, std::string_view value) {
   subject += ' ';
   AppendShown(value, subject);
   std::string path;
-  if (ResolvePath(subject, value, path)) ExpectDirectory(subject, "", path);
+  if (ResolvePath({kSystemFileName, 1}, subject, value, path)) ExpectDirectory(subject, "", path);
 }
 
 void PathChecks::CheckFileDirectory(std::string_view name, std::string_view value) {
@@ -118,7 +118,9 @@ void PathChecks::CheckFileDirectory(std::string_view name, std::string_view valu
   if (directory.empty()) return;  // no name, or a file in the current directory
   const std::string subject = std::string(name) + ' ' + Shown(value);
   std::string path;
-  if (ResolvePath(subject, directory, path)) ExpectDirectory(subject, Shown(directory), path);
+  if (ResolvePath({kSystemFileName, 1}, subject, directory, path)) {
+    ExpectDirectory(subject, Shown(directory), path);
+  }
 }
 
 // Reports `path` when it is no directory. The message is `subject` alone
@@ -135,6 +137,19 @@ void PathChecks::ExpectDirectory(std::string_view subject, std::string_view dire
   }
   message += kind == PathKind::kMissing ? " does not exist" : " is not a directory";
   out_.Emit(kSystemFileName, 1, Check::kMissingDirectory);
+}
+
+void PathChecks::CheckEchoListFile(uint64_t record, std::string_view subject,
+                                   std::string_view dos_name) {
+  if (dos_name.empty()) return;  // no list
+  std::string path;
+  if (!ResolvePath(Where{kUplinkFileName, record}, subject, dos_name, path)) return;
+  const PathKind kind = KindOf(path);
+  if (kind == PathKind::kOther) return;
+  std::string& message = out_.message();
+  message.assign(subject);
+  message += kind == PathKind::kMissing ? " does not exist" : " is a directory, not a file";
+  out_.Emit(kUplinkFileName, record, Check::kMissingFile);
 }
 
 bool PathChecks::ConferenceDirectoryMissing(std::string_view node1_path,

@@ -860,7 +860,7 @@ TEST(EndToEndTest, NoDescriptorIsLeftOpenBeforeTheRun) {
   check.split_error_output = true;
   const auto checked = RunPlux(dir.path(), {"--check"}, check);
   EXPECT_EQ(checked.exit_code, 1);
-  EXPECT_EQ(checked.error, "23 errors, 1 warning\n");
+  EXPECT_EQ(checked.error, "25 errors, 5 warnings\n");
 }
 
 TEST(EndToEndTest, ReaderOfThePipeGoesAway) {

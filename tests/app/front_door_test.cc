@@ -221,17 +221,27 @@ TEST(FrontDoorTest, CheckControls) {
   const auto ignored =
       RunPlux(dir.path(), {"--check", "--ignore=unmapped-drive,unknown-node"}, Split());
   EXPECT_EQ(ignored.exit_code, 1);  // an uplink without a link record is left
+  const std::string own = " is an address of this system (the main address or an AKA) ";
   EXPECT_EQ(ignored.output,
-            "links.dat:2: warning: link 2:250/200.0 has no PKT password [no-pkt-password]\n"
-            "forward.dat:2: error: uplink 21:1/100.0 has no record in links.dat "
-            "[unknown-uplink]\n");
-  EXPECT_EQ(ignored.error, "1 error, 1 warning, 22 ignored\n");
+            "echos.dat:3: warning: area CORVANE.SUPPORT: node 2:25/0.0" + own +
+                "[own-address]\n"
+                "echos.dat:3: warning: area CORVANE.SUPPORT: node 21:1/100.0" +
+                own +
+                "[own-address]\n"
+                "echos.dat:4: warning: area LOCAL.CHAT: SeenBy address 0:0/0.0 is neither the "
+                "main address nor an AKA [foreign-seen-by]\n"
+                "links.dat:2: warning: link 2:250/200.0 has no PKT password [no-pkt-password]\n"
+                "forward.dat:2: error: uplink 21:1/100.0 has no record in links.dat "
+                "[unknown-uplink]\n"
+                "forward.dat:2: warning: uplink 21:1/100.0" +
+                own + "[own-address]\n");
+  EXPECT_EQ(ignored.error, "1 error, 5 warnings, 24 ignored\n");
   const auto warnings = RunPlux(
       dir.path(),
       {"--ignore=unmapped-drive", "--check", "--ignore=unknown-node", "--ignore=unknown-uplink"},
       Split());
   EXPECT_EQ(warnings.exit_code, 0);
-  EXPECT_EQ(warnings.error, "0 errors, 1 warning, 23 ignored\n");
+  EXPECT_EQ(warnings.error, "0 errors, 5 warnings, 25 ignored\n");
   const auto strict = RunPlux(
       dir.path(), {"--check", "--strict", "--ignore=unmapped-drive,unknown-node,unknown-uplink"},
       Split());
@@ -249,12 +259,12 @@ TEST(FrontDoorTest, CheckControls) {
       "2:250/101.0 has no record in links.dat\"\n    },"))
       << document.output;
   EXPECT_TRUE(document.output.ends_with(
-      "  ],\n  \"errors\": 17,\n  \"warnings\": 1,\n  \"ignored\": 6\n}\n"))
+      "  ],\n  \"errors\": 17,\n  \"warnings\": 5,\n  \"ignored\": 8\n}\n"))
       << document.output;
   const auto to_file = RunPlux(dir.path(), {"--check", "--json", "findings.json"}, Split());
   EXPECT_EQ(to_file.exit_code, 1);
   EXPECT_EQ(to_file.output, "");
-  EXPECT_NE(ReadFile(dir / "findings.json").find("\"errors\": 23"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "findings.json").find("\"errors\": 25"), std::string::npos);
   struct stat info {};
   ASSERT_EQ(stat((dir / "findings.json").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);

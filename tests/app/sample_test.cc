@@ -55,7 +55,7 @@ TEST(SampleTest, CheckMatchesTheExpectedFindingsAndChangesNothing) {
   const auto result = testing::RunPlux(dir.path(), {"--check"}, options);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.output, ReadFile(kExpectedCheck));
-  EXPECT_EQ(result.error, "23 errors, 1 warning\n");
+  EXPECT_EQ(result.error, "25 errors, 5 warnings\n");
   EXPECT_EQ(testing::Snapshot(dir.path()), before);
 }
 

@@ -27,6 +27,7 @@ namespace {
 using testing::ConfigBytes;
 using testing::Snapshot;
 using testing::TestDir;
+using testing::WriteFile;
 
 // Field `field` of record `n` (from 1) of a file of `size`-byte records.
 Field InRecord(size_t size, size_t n, Field field) {
@@ -52,7 +53,8 @@ std::string FlagBytes(uint32_t flags) {
 
 // A configuration that checks clean: every file there, every path a directory
 // below drive C:, every node and uplink linked, every area's group granted,
-// every origin one of the system's addresses. Tests change one thing in it.
+// every origin and SeenBy address one of the system's addresses, every echo
+// list file there. Tests change one thing in it.
 struct Fixture {
   ConfigBytes system{system_record::kBytesRead};
   ConfigBytes conferences;
@@ -61,9 +63,10 @@ struct Fixture {
   ConfigBytes uplinks;
   std::set<std::string> directories = {"MWORK",    "c/FD/MAIL", "c/FD/IN",
                                        "c/FD/OUT", "c/FD/BAD",  "c/CORVANE"};
-  std::set<std::string> absent;        // files not written
-  std::set<std::string> as_directory;  // files written as directories instead
-  bool drive_c = true;                 // PLUX_DRIVE_C is the directory "c"
+  std::set<std::string> lists = {"c/CORVANE/NET250.NA"};  // echo list files, written empty
+  std::set<std::string> absent;                           // files not written
+  std::set<std::string> as_directory;                     // files written as directories instead
+  bool drive_c = true;                                    // PLUX_DRIVE_C is the directory "c"
 
   Fixture() {
     using namespace system_record;
@@ -92,7 +95,8 @@ struct Fixture {
     record.Text(kEchoName, name)
         .Word(kConference, conference)
         .Byte(kGroup, group)
-        .Word(kNodeCount, static_cast<int>(nodes.size()));
+        .Word(kNodeCount, static_cast<int>(nodes.size()))
+        .Address(kSeenBy, "2:250/123.0");
     for (size_t k = 0; k < nodes.size(); ++k) record.Address(NodeSlot(k), nodes[k]);
     echos.Append(record);
   }
@@ -120,6 +124,9 @@ struct Fixture {
   void WriteTo(const std::filesystem::path& dir) const {
     for (const std::string& directory : directories) {
       std::filesystem::create_directories(dir / directory);
+    }
+    for (const std::string& list : lists) {
+      if (std::filesystem::is_directory((dir / list).parent_path())) WriteFile(dir / list, "");
     }
     const std::map<std::string, const ConfigBytes*> files = {{"corvane.dat", &system},
                                                              {"MWORK/MCONF.DAT", &conferences},
@@ -274,6 +281,34 @@ const std::vector<Case>& Cases() {
        [](Fixture& f) { Put(f.system, kOutEchoDirectory, "C:\\FD\\OUT?\\"); },
        {"corvane.dat:1: error: OutEcho directory C:\\FD\\OUT?\\ is not a valid DOS name "
         "[bad-path]"}},
+      // The uplinks' echo list files, which the processor reads; none is no list.
+      {"missing-file",
+       [](Fixture& f) {
+         f.lists.clear();
+         f.AddLink("2:250/3.0", 0x1);
+         f.AddLink("2:250/4.0", 0x1);
+         f.AddUplink("2:250/2.0");
+         Put(f.uplinks, UplinkField(2, uplink_record::kEchoList), "c:\\corvane");
+         f.AddUplink("2:250/3.0");
+         Put(f.uplinks, UplinkField(3, uplink_record::kEchoList), "");
+         f.AddUplink("2:250/4.0");
+         Put(f.uplinks, UplinkField(4, uplink_record::kEchoList), "ECHOS.DAT");
+       },
+       {"forward.dat:1: error: uplink 2:250/1.0: echo list file C:\\CORVANE\\NET250.NA does "
+        "not exist [missing-file]",
+        "forward.dat:2: error: uplink 2:250/2.0: echo list file c:\\corvane is a directory, not "
+        "a file [missing-file]"}},
+      {"unmapped-drive",
+       [](Fixture& f) {
+         f.AddUplink("2:250/2.0");
+         Put(f.uplinks, UplinkField(2, uplink_record::kEchoList), "D:\\NA\\\x82.NA");
+       },
+       {"forward.dat:2: error: uplink 2:250/2.0: echo list file D:\\NA\\\xC3\xA9.NA: drive D: "
+        "has no directory; set PLUX_DRIVE_D [unmapped-drive]"}},
+      {"bad-path",
+       [](Fixture& f) { Put(f.uplinks, UplinkField(1, uplink_record::kEchoList), "C:\\A|B.NA"); },
+       {"forward.dat:1: error: uplink 2:250/1.0: echo list file C:\\A|B.NA is not a valid DOS "
+        "name [bad-path]"}},
       // Echo areas.
       {"empty-echo-name",
        [](Fixture& f) { Put(f.echos, Echo(2, echo_record::kEchoName), ""); },
@@ -377,6 +412,8 @@ const std::vector<Case>& Cases() {
        [](Fixture& f) {
          f.system.Address(kMainAddress, "0:0/0.0");
          f.uplinks.Address(UplinkField(1, uplink_record::kOriginAddress), "2:250/124.0");
+         f.echos.Address(Echo(1, echo_record::kSeenBy), "2:250/124.0");
+         f.echos.Address(Echo(2, echo_record::kSeenBy), "2:250/124.0");
        },
        {"corvane.dat:1: warning: main address is unset (0:0/0.0) [unset-main-address]"}},
       {"aka-is-main",
@@ -422,6 +459,34 @@ const std::vector<Case>& Cases() {
         "address nor an AKA [foreign-origin]",
         "forward.dat:1: warning: uplink 2:250/1.0: origin address 0:0/0.0 is neither the main "
         "address nor an AKA [foreign-origin]"}},
+      {"own-address",  // where a peer's address belongs; each said once
+       [](Fixture& f) {
+         f.AddArea("AREA.OWN", 1, 0, {"2:250/124.0", "2:250/1.0", "2:250/124.0"});
+         f.AddLink("2:250/123.0", 0x1);
+         f.AddUplink("2:250/124.0");
+       },
+       {"echos.dat:3: warning: area AREA.OWN: node 2:250/124.0 is an address of this system (the "
+        "main address or an AKA) [own-address]",
+        "echos.dat:3: error: area AREA.OWN: node 2:250/124.0 has no record in links.dat "
+        "[unknown-node]",
+        "echos.dat:3: warning: area AREA.OWN: node 2:250/124.0 is listed more than once "
+        "[duplicate-node]",
+        "links.dat:3: warning: link 2:250/123.0 is an address of this system (the main address or "
+        "an AKA) [own-address]",
+        "forward.dat:2: error: uplink 2:250/124.0 has no record in links.dat [unknown-uplink]",
+        "forward.dat:2: warning: uplink 2:250/124.0 is an address of this system (the main "
+        "address or an AKA) [own-address]"}},
+      {"foreign-seen-by",  // an AKA serves; the unset main address is none of ours
+       [](Fixture& f) {
+         f.echos.Address(Echo(1, echo_record::kSeenBy), "2:250/124.0");
+         f.echos.Address(Echo(2, echo_record::kSeenBy), "2:250/555.0");
+         f.AddArea("AREA.UNSET", 1, 0, {});
+         f.echos.Address(Echo(3, echo_record::kSeenBy), "0:0/0.0");
+       },
+       {"echos.dat:2: warning: area AREA.TWO: SeenBy address 2:250/555.0 is neither the main "
+        "address nor an AKA [foreign-seen-by]",
+        "echos.dat:3: warning: area AREA.UNSET: SeenBy address 0:0/0.0 is neither the main "
+        "address nor an AKA [foreign-seen-by]"}},
       {"no-areafix-password",
        [](Fixture& f) { Put(f.links, LinkField(1, link_record::kAreafixPassword), ""); },
        {"links.dat:1: warning: link 2:250/1.0 has no Areafix password [no-areafix-password]"}},
@@ -483,6 +548,7 @@ TEST(ConfigCheckTest, AFileThatFailsPartWayIsAFindingAndTheCheckGoesOn) {
   fixture.echos.Address(Echo(1, echo_record::NodeSlot(0)), "9:9/9.0");  // no such link
   fixture.as_directory.insert("forward.dat");
   fixture.system.Address(system_record::kMainAddress, "0:0/0.0");
+  for (size_t area : {1, 2}) fixture.echos.Address(Echo(area, echo_record::kSeenBy), "2:250/124.0");
   FailingFromIo io("links.dat", 64 * 1024);
   EXPECT_EQ(CheckLines(fixture, io),
             (std::vector<std::string>{
