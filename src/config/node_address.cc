@@ -9,15 +9,8 @@ namespace plux {
 
 namespace {
 
-// The decimal text of every number from 0 to 9999, made at compile time:
-// addresses are formatted by the million, and nearly all their words are small.
-struct SmallNumber {
-  char digits[7];  // four used; eight bytes to an entry keep the lookup a shift
-  unsigned char length;
-};
-
-constexpr std::array<SmallNumber, 10000> kSmallNumbers = [] {
-  std::array<SmallNumber, 10000> table{};
+constexpr std::array<SmallNumberText, kSmallNumberCount> MakeSmallNumberTexts() {
+  std::array<SmallNumberText, kSmallNumberCount> table{};
   for (unsigned n = 0; n < table.size(); ++n) {
     char reversed[4];
     unsigned length = 0;
@@ -30,23 +23,14 @@ constexpr std::array<SmallNumber, 10000> kSmallNumbers = [] {
     table[n].length = static_cast<unsigned char>(length);
   }
   return table;
-}();
+}
 
 // Writes a number from 0 to 9999 at `out`; returns the end. Four bytes are
 // stored whatever its length: the buffer has room past the text for them.
 inline char* PutSmall(unsigned number, char* out) {
-  const SmallNumber& small = kSmallNumbers[number];
+  const SmallNumberText& small = kSmallNumberTexts[number];
   std::memcpy(out, small.digits, 4);
   return out + small.length;
-}
-
-// Whether all four words are 0 to 9999 (a negative word is far above that
-// when taken as unsigned): one test for the four, not a branch for each.
-inline bool AllSmall(const NodeAddress& words) {
-  const auto small = [](int16_t word) {
-    return unsigned{static_cast<uint16_t>(word) < kSmallNumbers.size()};
-  };
-  return (small(words.zone) & small(words.net) & small(words.node) & small(words.point)) != 0;
 }
 
 // Writes `value` in plain signed decimal at `out`; returns the end.
@@ -56,7 +40,7 @@ inline char* PutNumber(int value, char* out) {
     *out++ = '-';
     magnitude = 0u - magnitude;
   }
-  if (magnitude >= 10000) {  // 10000 to 32768: a leading digit, then four
+  if (magnitude >= kSmallNumberCount) {  // 10000 to 32768: a leading digit, then four
     *out++ = static_cast<char>('0' + magnitude / 10000);
     const unsigned small = magnitude % 10000;  // with its leading zeros
     out[0] = static_cast<char>('0' + small / 1000);
@@ -70,21 +54,10 @@ inline char* PutNumber(int value, char* out) {
 
 }  // namespace
 
-size_t FormatAddressTo(const NodeAddress& address, char* out) {
-  // A copy, so that the stores into `out` (which may alias anything) do not
-  // force the words to be read again after each one.
-  const NodeAddress words = address;
-  if (AllSmall(words)) {
-    // Nearly every address: no signs and no fifth digits to look for.
-    char* at = PutSmall(static_cast<unsigned>(words.zone), out);
-    *at++ = ':';
-    at = PutSmall(static_cast<unsigned>(words.net), at);
-    *at++ = '/';
-    at = PutSmall(static_cast<unsigned>(words.node), at);
-    *at++ = '.';
-    at = PutSmall(static_cast<unsigned>(words.point), at);
-    return static_cast<size_t>(at - out);
-  }
+constinit const std::array<SmallNumberText, kSmallNumberCount> kSmallNumberTexts =
+    MakeSmallNumberTexts();
+
+size_t FormatLargeAddressTo(NodeAddress words, char* out) {
   char* at = PutNumber(words.zone, out);
   *at++ = ':';
   at = PutNumber(words.net, at);

@@ -83,26 +83,32 @@ void StreamOutput::WriteList(std::string_view label, const WordList& list) {
     return;
   }
   Write(label);
-  int column = Column();
+  // The column is that of `line` plus the bytes written since; it is worked
+  // out only where a wrap needs it and at the end.
+  int line_column = Column();
   // Room for a word, its blank, and a wrap's line end and blanks before it.
   constexpr size_t kRoom = kWordSpace + 1 + 2 + kMaxTab;
   const size_t line_end = style_.crlf ? 2 : 1;
   const char* item = static_cast<const char*>(list.items);
-  size_t used = 0;  // of the words since the line began
+  const char* const items_end = item + list.count * list.stride;
+  size_t budget = list.width;  // what the words of this line may still take
   char* at = out_.free_space();
+  char* line = at;
   char* limit = at + out_.free_size();
-  for (size_t i = 0; i < list.count; ++i, item += list.stride) {
+  for (; item != items_end; item += list.stride) {
     if (static_cast<size_t>(limit - at) < kRoom) {
+      line_column += static_cast<int>(at - line);
       out_.Commit(static_cast<size_t>(at - out_.free_space()));
       Flush();
-      at = out_.free_space();
+      at = line = out_.free_space();
       limit = at + out_.free_size();
     }
     const size_t length = list.make(item, at);
     if (length == 0) continue;
-    if (length > list.width - used) {
+    if (length > budget) {
       char kept[kWordSpace];
       std::memcpy(kept, at, kWordSpace);
+      int column = line_column + static_cast<int>(at - line);
       if (column > target) {
         at[0] = style_.crlf ? '\r' : '\n';
         at[1] = '\n';
@@ -112,19 +118,19 @@ void StreamOutput::WriteList(std::string_view label, const WordList& list) {
       }
       std::memset(at, ' ', kMaxTab);
       at += target - column;
-      column = target;
       std::memcpy(at, kept, kWordSpace);
-      used = 0;
+      line = at;
+      line_column = target;
+      budget = list.width;  // the word that wraps opens the count afresh
     } else {
-      used += length;
+      budget -= length;
     }
     at[length] = ' ';
     at += length + 1;
-    column += static_cast<int>(length) + 1;
   }
   out_.Commit(static_cast<size_t>(at - out_.free_space()));
   counted_ = out_.size();
-  counted_column_ = column;
+  counted_column_ = line_column + static_cast<int>(at - line);
   EndLine();
 }
 
