@@ -64,11 +64,7 @@ void AddressMember(JsonWriter& json, std::string_view key, const NodeAddress& ad
 // The set addresses of a list, as the report's address lists show them.
 void AddressArray(JsonWriter& json, std::string_view key, std::span<const NodeAddress> list) {
   json.Key(key);
-  json.BeginArray();
-  for (const NodeAddress& address : list) {
-    if (address != NodeAddress{}) json.Address(address);
-  }
-  json.EndArray();
+  json.AddressArray(list);
 }
 
 void System(JsonWriter& json, const SystemRecord& system) {

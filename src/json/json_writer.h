@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "config/node_address.h"
@@ -68,6 +69,9 @@ class JsonWriter {
     Finish(at + 4);
   }
   void Address(const NodeAddress& address);
+  // An array of the addresses that are set (not 0:0/0.0), as BeginArray, an
+  // Address for each and EndArray write it, in one piece.
+  void AddressArray(std::span<const NodeAddress> addresses);
 
   // A value the caller writes whole, for values of a fixed shape written by
   // the hundred thousand (the check's findings): BeginValue writes what goes

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fuzz/json_check.h"
 #include "platform/fd_sink.h"
@@ -80,6 +81,58 @@ TEST(JsonWriterTest, SeparatorsAndIndentation) {
   EXPECT_EQ(sink.bytes(),
             "{\n  \"empty\": [],\n  \"list\": [\n    -32768,\n    null,\n    \"-1:2/3.-4\",\n"
             "    {}\n  ]\n}\n");
+}
+
+// An array of addresses written in one piece is what the element-by-element
+// writer makes of the set ones: none, one, several between unset ones, and a
+// long list that crosses the end of an output block, at depths 1 and 3.
+TEST(JsonWriterTest, AddressArrayInOnePieceIsTheArrayOfTheSetAddresses) {
+  const NodeAddress unset{};
+  std::vector<NodeAddress> many;
+  for (int n = 0; n < 20000; ++n) {
+    many.push_back(n % 7 == 0 ? unset : NodeAddress{2, int16_t(n), int16_t(-n), int16_t(n % 3)});
+  }
+  const std::vector<std::vector<NodeAddress>> cases = {
+      {},
+      {unset, unset},
+      {NodeAddress{2, 250, 123, 0}},
+      {unset, NodeAddress{-32768, 9999, 10000, -1}, unset, NodeAddress{1, 2, 3, 4}, unset},
+      many,
+  };
+  for (const std::vector<NodeAddress>& addresses : cases) {
+    for (const int depth : {1, 3}) {
+      const auto document = [&](bool whole) {
+        StringSink sink;
+        BufferedWriter out(sink);
+        JsonWriter json(out);
+        // Text before it, so that the block's end falls inside the long list.
+        out.Append(std::string(BufferedWriter::kBlockSize - 1000, ' '));
+        for (int level = 1; level < depth; ++level) json.BeginArray();
+        json.BeginObject();
+        json.Key("before");
+        json.Null();
+        json.Key("nodes");
+        if (whole) {
+          json.AddressArray(addresses);
+        } else {
+          json.BeginArray();
+          for (const NodeAddress& address : addresses) {
+            if (address != unset) json.Address(address);
+          }
+          json.EndArray();
+        }
+        json.Key("after");
+        json.Null();
+        json.EndObject();
+        for (int level = 1; level < depth; ++level) json.EndArray();
+        json.EndDocument();
+        out.Flush();
+        return sink.bytes();
+      };
+      EXPECT_EQ(document(true), document(false))
+          << addresses.size() << " addresses at depth " << depth;
+    }
+  }
 }
 
 // The fuzz target's well-formedness check: it must pass what the writer
