@@ -9,7 +9,7 @@
 
 namespace plux {
 
-enum class ExportFormat { kBinkd, kCrashMail, kAreasBbs };
+enum class ExportFormat { kBinkd, kCrashMail, kAreasBbs, kFidoconfig };
 
 struct ExportFormatInfo {
   ExportFormat format;
@@ -22,6 +22,8 @@ inline constexpr std::array kExportFormats = {
                      "a fragment of binkd's configuration, for \"include\""},
     ExportFormatInfo{ExportFormat::kCrashMail, "crashmail", "a CrashMail II configuration"},
     ExportFormatInfo{ExportFormat::kAreasBbs, "areas.bbs", "an AREAS.BBS area list"},
+    ExportFormatInfo{ExportFormat::kFidoconfig, "fidoconfig",
+                     "a fidoconfig main file, for hpt and the Husky programs"},
 };
 
 // The format named `name` exactly, if there is one.
@@ -32,7 +34,7 @@ constexpr std::optional<ExportFormat> FindExportFormat(std::string_view name) {
   return std::nullopt;
 }
 
-// "binkd, crashmail, areas.bbs".
+// "binkd, crashmail, areas.bbs, fidoconfig".
 inline std::string ExportFormatNames() {
   std::string names;
   for (const ExportFormatInfo& info : kExportFormats) {

@@ -8,6 +8,7 @@
 #include "export/areas_bbs_export.h"
 #include "export/binkd_export.h"
 #include "export/crashmail_export.h"
+#include "export/fidoconfig_export.h"
 
 namespace plux {
 namespace {
@@ -38,6 +39,26 @@ class LinkPass final : public ConfigVisitor {
 
  private:
   std::function<void(const Link&)> visit_;
+};
+
+class AreaPass final : public ConfigVisitor {
+ public:
+  explicit AreaPass(std::function<void(const EchoArea&)> visit) : visit_(std::move(visit)) {}
+  void OnArea(const EchoArea& area) override { visit_(area); }
+
+ private:
+  std::function<void(const EchoArea&)> visit_;
+};
+
+// Runs `check` on the system record before the output is claimed, so that a
+// refusal leaves a named file as it was.
+class BeforeClaim final : public ConfigVisitor {
+ public:
+  explicit BeforeClaim(std::function<void(const SystemRecord&)> check) : check_(std::move(check)) {}
+  void OnSystem(const SystemRecord& system) override { check_(system); }
+
+ private:
+  std::function<void(const SystemRecord&)> check_;
 };
 
 class UplinkPass final : public ConfigVisitor {
@@ -76,9 +97,15 @@ class Walks {
 
   // The walk, with the claim first, then `format`.
   void Whole(ConfigVisitor& format) const {
+    ConfigVisitor nothing;
+    Whole(nothing, format);
+  }
+  // The same with `gate` before the claim.
+  void Whole(ConfigVisitor& gate, ConfigVisitor& format) const {
     OutputClaim claim(output_, files_);
+    VisitorPair claimed(gate, claim);
     PasswordRedactor redacted(format);
-    VisitorPair both(claim, redact_ ? static_cast<ConfigVisitor&>(redacted) : format);
+    VisitorPair both(claimed, redact_ ? static_cast<ConfigVisitor&>(redacted) : format);
     WalkConfiguration(files_, kExportPolicy, both);
   }
 
@@ -122,6 +149,28 @@ void ExportConfiguration(ExportFormat format, OutputFile& output, const DosFileS
       BeforeAreas node_blocks([&] { walks.Pass(ConfigFileId::kLinks, nodes); });
       VisitorPair walk(node_blocks, crashmail);
       walks.Whole(walk);
+      break;
+    }
+    case ExportFormat::kFidoconfig: {
+      // Husky's parser, too, reads a packer and a link only after their
+      // definition, and a link's AccessGrp needs the groups of the areas
+      // that list it: once the system is written, links.dat, forward.dat and
+      // echos.dat are indexed, then the Link blocks written before the areas.
+      FidoconfigExport fidoconfig(out, files, source);
+      LinkPass index_links([&](const Link& link) { fidoconfig.IndexLink(link); });
+      UplinkPass index_uplinks([&](const Uplink& uplink) { fidoconfig.IndexUplink(uplink); });
+      AreaPass index_areas([&](const EchoArea& area) { fidoconfig.IndexArea(area); });
+      LinkPass nodes([&](const Link& link) { fidoconfig.OnNode(link); });
+      BeforeAreas link_blocks([&] {
+        walks.Pass(ConfigFileId::kLinks, index_links);
+        walks.Pass(ConfigFileId::kUplinks, index_uplinks);
+        walks.Pass(ConfigFileId::kEchoAreas, index_areas);
+        fidoconfig.BeforeLinks();
+        walks.Pass(ConfigFileId::kLinks, nodes);
+      });
+      BeforeClaim gate(&FidoconfigExport::RefuseWithoutAddress);
+      VisitorPair walk(link_blocks, fidoconfig);
+      walks.Whole(gate, walk);
       break;
     }
   }

@@ -3,7 +3,7 @@
 // its quoting and what it cannot carry. The export writer enforces a row on
 // every line it writes, the check judges values by the same rows, and the
 // manual's table of limits is written from them. Each number was found by
-// trying the reader (binkd 1.1a, CrashMail II 1.7).
+// trying the reader (binkd 1.1a, CrashMail II 1.7, Husky's tparser 1.9).
 #pragma once
 
 #include <cstddef>
@@ -108,6 +108,31 @@ inline constexpr ReaderLimits kAreasBbsLimits{
     {},
     {},
     "a blank or a byte outside printable ASCII in a tag; a \";\" first in the origin",
+};
+
+namespace fidoconfig_limits {
+inline constexpr FieldLimit kPacketPassword{"PktPwd", 8};
+inline constexpr FieldLimit kPath{"a path, as Linux takes one", 4095};
+inline constexpr FieldLimit kFields[] = {kPacketPassword, kPath};
+}  // namespace fidoconfig_limits
+
+// Husky's parser reads a line of any length (tparser 1.9 took 5,000 bytes)
+// and quotes only a description, without escapes; what it reads as
+// something else is HuskyValueFaultOf (husky_value_fault.h). The names of
+// the netmail, bad-mail and dupe areas are the export's to choose, so it
+// reserves no tag.
+inline constexpr ReaderLimits kFidoconfigLimits{
+    "Husky's parser",
+    "#",
+    kNoLineLimit,
+    Quoting::kNone,
+    PasswordLimits{},
+    fidoconfig_limits::kFields,
+    {},
+    "a control character; a backtick, a [NAME], a \"#\" between blanks, a \"\\\" after a "
+    "blank at a line's end, blanks around a value; a quote in a description, a quote first in a "
+    "name; | < > or /../ in a path, a blank in a message base's path; net 0, a point of a net "
+    "host",
 };
 
 // The tag `tag` reserves in `limits`, or none.

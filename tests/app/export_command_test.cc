@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/options.h"
+#include "config/system_record.h"
 #include "export/export_format.h"
+#include "support/config_builder.h"
 #include "support/run_plux.h"
 #include "support/test_dir.h"
 
@@ -86,7 +88,7 @@ TEST(ExportCommandTest, ToStandardOutputOrToTheFileNamedAsTyped) {
 }
 
 TEST(ExportCommandTest, UsageErrorsEndWithStatusTwoBeforeAnythingIsRead) {
-  const std::string formats = "binkd, crashmail, areas.bbs";
+  const std::string formats = "binkd, crashmail, areas.bbs, fidoconfig";
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -131,6 +133,10 @@ TEST(ExportCommandTest, AFailureMidwayEndsWithStatusOneAndTheExportSoFar) {
 // silently, is a note in every export.
 TEST(ExportCommandTest, APartialRecordIsANote) {
   ConfigDir config;
+  // An address, without which the fidoconfig export is refused.
+  testing::ConfigBytes(system_record::kBytesRead)
+      .Address(system_record::kMainAddress, "2:250/1.0")
+      .WriteTo(config.dir / "corvane.dat");
   WriteFile(config.dir / "links.dat", std::string(64 + 10, '\0'));
   for (const ExportFormatInfo& info : kExportFormats) {
     SCOPED_TRACE(info.name);
@@ -141,6 +147,23 @@ TEST(ExportCommandTest, APartialRecordIsANote) {
               std::string::npos)
         << result.output;
   }
+}
+
+// Husky's parser cannot load a file without an address: the fidoconfig
+// export is refused with the reason, and the file named is left as it was.
+TEST(ExportCommandTest, AFidoconfigWithoutAnAddressIsRefused) {
+  ConfigDir config;
+  WriteFile(config.dir / "husky.cfg", "kept\n");
+  RunOptions options;
+  options.split_error_output = true;
+  const auto result =
+      RunPlux(config.dir.path(), {"-q", "--export=fidoconfig", "husky.cfg"}, options);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error,
+            "plux: corvane.dat: has no address Husky's programs take (main address and AKAs: "
+            "zone and net from 1, no point of a net host); no fidoconfig written\n");
+  EXPECT_EQ(ReadFile(config.dir / "husky.cfg"), "kept\n");
 }
 
 // With --redact no password of the sample shows, in any format: each set one
@@ -157,6 +180,9 @@ TEST(ExportCommandTest, RedactedExportsShowNoPassword) {
       {"crashmail",
        {"NODE 2:250/0.0 \"ZIP\" \"********\"", "AREAFIXINFO \"********\" \"ABC\" \"\" \"\"",
         "REMOTEAF \"AreaFix\" \"********\"", "NODE 2:250/200.0 \"ARJ\" \"\" HOLD"}},
+      {"fidoconfig",
+       {"Link 2:250/0.0", "Password ********", "PktPwd ********", "AreafixPwd ********",
+        "Link 2:250/200.0", "Password ", "PktPwd ", "AreafixPwd ********"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
