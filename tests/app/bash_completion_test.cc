@@ -122,5 +122,24 @@ TEST(BashCompletionTest, OffersTheDevicesFilesAndDirectories) {
   EXPECT_EQ(Complete(dir.path(), "plux MWORK/"), (std::set<std::string>{"MWORK/notes.txt"}));
 }
 
+TEST(BashCompletionTest, OffersTheFilesOfTheDirectoryPluxRunsIn) {
+  // A relative target is a file of -C's directory, and so are the
+  // configuration files left out.
+  TestDir dir;
+  WriteFile(dir / "elsewhere.txt", "");
+  std::filesystem::create_directory(dir / "fido");
+  WriteFile(dir / "fido" / "echos.dat", "");
+  WriteFile(dir / "fido" / "ednotes.txt", "");
+  const std::set<std::string> in_fido{"ednotes.txt"};
+  for (const char* line :
+       {"plux -C fido e", "plux -q -C fido e", "plux -Cfido e", "plux -qCfido e",
+        "plux --directory=fido e", "plux --directory fido e", "plux -C fido/ --utf8 e"}) {
+    EXPECT_EQ(Complete(dir.path(), line), in_fido) << line;
+  }
+  EXPECT_EQ(Complete(dir.path(), "plux e"), (std::set<std::string>{"elsewhere.txt"}));
+  EXPECT_EQ(Complete(dir.path(), "plux -- -C fido e"), (std::set<std::string>{"elsewhere.txt"}));
+  EXPECT_EQ(Complete(dir.path(), "plux -C nowhere e"), (std::set<std::string>{}));
+}
+
 }  // namespace
 }  // namespace plux
