@@ -76,6 +76,9 @@ class Checker final : public ConfigVisitor {
   void CheckOwnAddresses(const SystemRecord& system);
   bool IsOwnAddress(const NodeAddress& address) const { return IsOwnKey(AddressKey(address)); }
   bool IsOwnKey(uint64_t key) const;
+  static unsigned OwnFilterBit(uint64_t key) {
+    return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 56);
+  }
   // Says that `what` ("link ADDRESS"), of record `record` of `file`, is one of
   // this system's own addresses where a peer's belongs.
   void OwnAddressAsPeer(std::string_view file, uint64_t record);
@@ -97,6 +100,9 @@ class Checker final : public ConfigVisitor {
 
   std::string node1_path_;
   std::vector<uint64_t> own_keys_;  // of the main address and the AKAs that are set, sorted
+  // A bit for each own key's hash: a node whose bit is clear (nearly every
+  // one) is no own address without a search.
+  std::array<uint64_t, 4> own_filter_{};
   bool own_addresses_known_ = false;
 
   std::string conference_file_shown_;
@@ -225,9 +231,15 @@ void Checker::CheckOwnAddresses(const SystemRecord& system) {
     }
   }
   std::sort(own_keys_.begin(), own_keys_.end());
+  for (const uint64_t key : own_keys_) {
+    const unsigned bit = OwnFilterBit(key);
+    own_filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
 }
 
 bool Checker::IsOwnKey(uint64_t key) const {
+  const unsigned bit = OwnFilterBit(key);
+  if ((own_filter_[bit / 64] >> (bit % 64) & 1) == 0) return false;
   return std::binary_search(own_keys_.begin(), own_keys_.end(), key);
 }
 

@@ -23,13 +23,15 @@ struct NodeAddress {
   bool operator==(const NodeAddress&) const = default;
 };
 
-// An address as one number, for hashing and comparing; addresses that differ
-// in any word have different keys.
+// An address as one number, for hashing and comparing (not for ordering):
+// addresses that differ in any word have different keys, and the unset
+// address's is 0. The four words side by side, zone lowest, which is one load
+// of the address as it lies in memory.
 constexpr uint64_t AddressKey(const NodeAddress& address) {
-  return static_cast<uint64_t>(static_cast<uint16_t>(address.zone)) << 48 |
-         static_cast<uint64_t>(static_cast<uint16_t>(address.net)) << 32 |
-         static_cast<uint64_t>(static_cast<uint16_t>(address.node)) << 16 |
-         static_cast<uint64_t>(static_cast<uint16_t>(address.point));
+  return uint64_t{static_cast<uint16_t>(address.zone)} |
+         uint64_t{static_cast<uint16_t>(address.net)} << 16 |
+         uint64_t{static_cast<uint16_t>(address.node)} << 32 |
+         uint64_t{static_cast<uint16_t>(address.point)} << 48;
 }
 
 // Bytes a NodeAddress takes when stored.
@@ -59,15 +61,6 @@ extern const std::array<SmallNumberText, kSmallNumberCount> kSmallNumberTexts;
 // FormatAddressTo for an address with a word outside 0 to 9999.
 size_t FormatLargeAddressTo(NodeAddress words, char* out);
 
-// The four words side by side, zone lowest: one load, for a test of all four
-// at once (an unset address is 0).
-inline uint64_t AddressLanes(const NodeAddress& address) {
-  return uint64_t{static_cast<uint16_t>(address.zone)} |
-         uint64_t{static_cast<uint16_t>(address.net)} << 16 |
-         uint64_t{static_cast<uint16_t>(address.node)} << 32 |
-         uint64_t{static_cast<uint16_t>(address.point)} << 48;
-}
-
 // zone ":" net "/" node "." point, for example 2:250/123.0 (7 to 27
 // characters), at `out` (kAddressBufferSize bytes); returns the length.
 inline size_t FormatAddressTo(const NodeAddress& address, char* out) {
@@ -75,7 +68,7 @@ inline size_t FormatAddressTo(const NodeAddress& address, char* out) {
   // not force the words to be read again after each one. 22768 added to a
   // word's low 15 bits sets its top bit exactly when it is 10000 or more; a
   // negative word has its top bit set already: one test for the four.
-  const uint64_t lanes = AddressLanes(address);
+  const uint64_t lanes = AddressKey(address);
   constexpr uint64_t kLow15 = 0x7FFF7FFF7FFF7FFF;
   constexpr uint64_t kTop = 0x8000800080008000;
   constexpr uint64_t kBias = 0x58F058F058F058F0;  // 32768 - 10000 in each word

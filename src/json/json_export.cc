@@ -33,7 +33,7 @@ void Coded(JsonWriter& json, std::string_view key, std::string_view name, unsign
   if (name.empty()) {
     json.Null();
   } else {
-    json.String(name);
+    json.PlainString(name);  // the program's own name for the code
   }
   json.Key("code");
   json.Number(code);
@@ -156,13 +156,13 @@ void LinkObject(JsonWriter& json, const Link& link) {
   AddressMember(json, "origin", link.origin);
   Coded(json, "routing", RoutingFlagName(link.routing_flag), link.routing_flag);
   json.Key("groups");
-  json.BeginArray();
+  char letters[kGroupFlagCount];
+  size_t granted = 0;
   for (int letter = 0; letter < kGroupFlagCount; ++letter) {
-    if (!HasGroupFlag(link.group_flags, letter)) continue;
-    const char text = static_cast<char>('A' + letter);
-    json.String(std::string_view(&text, 1));
+    letters[granted] = static_cast<char>('A' + letter);
+    granted += HasGroupFlag(link.group_flags, letter);
   }
-  json.EndArray();
+  json.CharacterArray(std::string_view(letters, granted));
   json.EndObject();
 }
 

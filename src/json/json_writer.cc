@@ -225,6 +225,29 @@ void JsonWriter::Address(const NodeAddress& address) {
   Finish(at);
 }
 
+void JsonWriter::CharacterArray(std::string_view characters) {
+  // An element: its separator, its line and indentation, and the quoted
+  // character.
+  constexpr size_t kElement = 1 + 1 + 2 * kMaxDepth + 3;
+  // The exporter's arrays are fixed and small; more is a program error.
+  if (depth_ == kMaxDepth || characters.size() > kMaxCharacters) std::abort();
+  char* at = StartValue(1 + kElement * characters.size() + 1 + 2 * kMaxDepth + 1);
+  *at++ = '[';
+  const int depth = depth_ + 1;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    *at = ',';
+    at += i != 0;
+    at = PutNewLine(at, depth);
+    at[0] = '"';
+    at[1] = characters[i];
+    at[2] = '"';
+    at += 3;
+  }
+  if (!characters.empty()) at = PutNewLine(at, depth_);
+  *at++ = ']';
+  Finish(at);
+}
+
 void JsonWriter::AddressArray(std::span<const NodeAddress> addresses) {
   // An element: its separator, its line and indentation, and the quoted
   // address, for which FormatAddressTo may use its whole buffer.
@@ -244,7 +267,7 @@ void JsonWriter::AddressArray(std::span<const NodeAddress> addresses) {
     limit = at + out_.free_size();
   };
   for (const NodeAddress& address : addresses) {
-    if (AddressLanes(address) == 0) continue;
+    if (AddressKey(address) == 0) continue;
     room(kElement);
     *at = ',';
     at += any;

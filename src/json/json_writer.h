@@ -72,6 +72,11 @@ class JsonWriter {
   // An array of the addresses that are set (not 0:0/0.0), as BeginArray, an
   // Address for each and EndArray write it, in one piece.
   void AddressArray(std::span<const NodeAddress> addresses);
+  // An array of one-character strings, one for each of `characters` (at
+  // most kMaxCharacters, printable ASCII other than the quote and the
+  // backslash), in one piece.
+  static constexpr size_t kMaxCharacters = 64;
+  void CharacterArray(std::string_view characters);
 
   // A value the caller writes whole, for values of a fixed shape written by
   // the hundred thousand (the check's findings): BeginValue writes what goes

@@ -11,7 +11,7 @@ static_assert(kAddressBufferSize <= TextOutput::kWordSpace);
 // address, which is left out.
 size_t MakeAddress(const void* entry, char* out) {
   const NodeAddress& address = *static_cast<const NodeAddress*>(entry);
-  if (AddressLanes(address) == 0) return 0;
+  if (AddressKey(address) == 0) return 0;
   return FormatAddressTo(address, out);
 }
 

@@ -135,6 +135,40 @@ TEST(JsonWriterTest, AddressArrayInOnePieceIsTheArrayOfTheSetAddresses) {
   }
 }
 
+// An array of one-character strings written in one piece is what the
+// element-by-element writer makes: none, one, and many, at depths 1 and 3.
+TEST(JsonWriterTest, CharacterArrayInOnePieceIsTheArrayOfItsCharacters) {
+  for (const std::string_view characters :
+       {std::string_view(), std::string_view("A"), std::string_view("ACDXYZ"),
+        std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#")}) {
+    for (const int depth : {1, 3}) {
+      const auto document = [&](bool whole) {
+        StringSink sink;
+        BufferedWriter out(sink);
+        JsonWriter json(out);
+        for (int level = 1; level < depth; ++level) json.BeginArray();
+        json.BeginObject();
+        json.Key("before");
+        json.Null();
+        json.Key("groups");
+        if (whole) {
+          json.CharacterArray(characters);
+        } else {
+          json.BeginArray();
+          for (const char c : characters) json.String(std::string_view(&c, 1));
+          json.EndArray();
+        }
+        json.EndObject();
+        for (int level = 1; level < depth; ++level) json.EndArray();
+        json.EndDocument();
+        out.Flush();
+        return sink.bytes();
+      };
+      EXPECT_EQ(document(true), document(false)) << characters << " at depth " << depth;
+    }
+  }
+}
+
 // The fuzz target's well-formedness check: it must pass what the writer
 // makes and refuse what a broken writer could make.
 TEST(JsonWriterTest, FuzzWellFormednessCheck) {
