@@ -15,7 +15,12 @@
 #include "config/read_field.h"
 #include "config/walk.h"
 #include "platform/ascii.h"
+#include "rules/address_fault.h"
+#include "rules/control_text.h"
 #include "rules/echo_names.h"
+#include "rules/echo_tag_fault.h"
+#include "rules/password_fault.h"
+#include "rules/reader_limits.h"
 
 namespace plux {
 namespace {
@@ -84,11 +89,22 @@ class Checker final : public ConfigVisitor {
   void OwnAddressAsPeer(std::string_view file, uint64_t record);
 
   void AreaMessage();
+  void CheckTag(std::string_view name, uint64_t record);
   void BadGroup(uint64_t record, unsigned char group);
   void CheckConference(const EchoArea& area);
   void CheckAreaNodes(const EchoArea& area);
 
   void LinkMessage(std::string_view what, const NodeAddress& address);
+  // Says that the address the message ends in is no FidoNet address.
+  void Unwritable(std::string_view file, uint64_t record);
+  // Says what of a password an export cannot carry: `password` is the
+  // stored one of `which` ("PKT", "Areafix"), the message starts with its
+  // subject; the reader's limits for a session or packet password, if any.
+  void CheckPassword(std::string_view file, uint64_t record, std::string_view which,
+                     std::string_view field, bool packet_password);
+  // Says that `what` (a text of corvane.dat) has a control character.
+  void CheckControl(std::string_view file, uint64_t record, std::string_view what,
+                    std::string_view text);
   void CheckOrigin(std::string_view file, uint64_t record, std::string_view what,
                    const NodeAddress& address, const NodeAddress& origin);
 
@@ -174,7 +190,19 @@ void Checker::OnSystem(const SystemRecord& system) {
   node1_path_ = system.node1_path();
   if (system.file_length() < system_record::kBytesRead) ShortSystemFile(system);
   paths_.CheckSystemPaths(system);
+  CheckControl(kSystemFileName, 1, "origin line", system.Text(system_record::kOriginLine));
+  CheckControl(kSystemFileName, 1, "sysop name", system.Text(system_record::kSysopName));
   CheckOwnAddresses(system);
+}
+
+void Checker::CheckControl(std::string_view file, uint64_t record, std::string_view what,
+                           std::string_view text) {
+  if (!HasControl(text)) return;
+  message().assign(what);
+  message() += " \"";
+  AppendShown(text, message());
+  message() += "\" has a control character, which no export can write";
+  out_.Emit(file, record, Check::kControlCharacter);
 }
 
 void Checker::ShortSystemFile(const SystemRecord& system) {
@@ -201,6 +229,11 @@ void Checker::CheckOwnAddresses(const SystemRecord& system) {
     out_.Emit(kSystemFileName, 1, Check::kUnsetMainAddress, "main address is unset (0:0/0.0)");
   } else {
     own_keys_.push_back(AddressKey(main));
+    if (!IsWritableAddress(main)) {
+      message() = "main address ";
+      AppendAddress(main, message());
+      Unwritable(kSystemFileName, 1);
+    }
   }
   own_addresses_known_ = true;
   const auto& akas = system.akas();
@@ -217,6 +250,10 @@ void Checker::CheckOwnAddresses(const SystemRecord& system) {
     AppendAddress(akas[k], message());
     message() += ")";
     const size_t subject_length = message().size();
+    if (!IsWritableAddress(akas[k])) {
+      Unwritable(kSystemFileName, 1);
+      message().resize(subject_length);
+    }
     if (akas[k] == main) {
       message() += " is the main address";
       out_.Emit(kSystemFileName, 1, Check::kAkaIsMain);
@@ -253,6 +290,14 @@ void Checker::OwnAddressAsPeer(std::string_view file, uint64_t record) {
 void Checker::OnConferences(const ConferenceNames& names) {
   names_ = &names;
   conference_file_shown_ = plux::Shown(ConferenceFileName(node1_path_));
+  for (int number = 1; number <= ConferenceNames::kHighest; ++number) {
+    const std::string_view name = names.Lookup(number);
+    if (name.empty() || !HasControl(name)) continue;
+    std::string what = "conference ";
+    AppendDecimal(number, what);
+    what += "'s name";
+    CheckControl(conference_file_shown_, static_cast<uint64_t>(number), what, name);
+  }
 }
 
 // echos.dat ---------------------------------------------------------------------
@@ -272,6 +317,7 @@ void Checker::OnArea(const EchoArea& area) {
     out_.Emit(kEchoAreaFileName, record, Check::kEmptyEchoName, "area has an empty name");
   } else {
     AppendShown(name, area_label_);
+    CheckTag(name, record);
     if (const uint64_t earlier = echo_names_.FirstWithName(name, record, *echo_records_)) {
       AreaMessage();
       message() += "same name as record ";
@@ -297,6 +343,30 @@ void Checker::OnArea(const EchoArea& area) {
     out_.Emit(kEchoAreaFileName, record, Check::kForeignSeenBy);
   }
   CheckAreaNodes(area);
+}
+
+// A name that is not empty, as a tag of the exports' readers.
+void Checker::CheckTag(std::string_view name, uint64_t record) {
+  const EchoTagFault fault = EchoTagFaultOf(name);
+  if (fault != EchoTagFault::kNone) {
+    AreaMessage();
+    message() += fault == EchoTagFault::kBlank ? "its name has a blank"
+                                               : "its name has a byte outside printable ASCII";
+    message() += ", which an echomail tag cannot carry";
+    out_.Emit(kEchoAreaFileName, record, Check::kBadEchoTag);
+    return;
+  }
+  for (const ReaderLimits* reader : kAllReaders) {
+    const ReservedTag* reserved = ReservedTagOf(*reader, name);
+    if (reserved == nullptr) continue;
+    AreaMessage();
+    message() += reader->reader;
+    message() += " takes a tag ";
+    message() += reserved->tag;
+    message() += reserved->prefix ? "... for " : " for ";
+    message() += reserved->meaning;
+    out_.Emit(kEchoAreaFileName, record, Check::kReservedEchoTag);
+  }
 }
 
 void Checker::BadGroup(uint64_t record, unsigned char group) {
@@ -364,6 +434,11 @@ void Checker::CheckAreaNodes(const EchoArea& area) {
       AppendAddress(node, message());
       OwnAddressAsPeer(kEchoAreaFileName, area.record);
     }
+    if (!IsWritableAddress(node)) {
+      message().resize(prefix);
+      AppendAddress(node, message());
+      Unwritable(kEchoAreaFileName, area.record);
+    }
     if (!links_known) continue;
     const KnownLink* link = links_.Find(key);
     if (link == nullptr) {
@@ -389,6 +464,61 @@ void Checker::LinkMessage(std::string_view what, const NodeAddress& address) {
   message().assign(what);
   message() += ' ';
   AppendAddress(address, message());
+}
+
+void Checker::Unwritable(std::string_view file, uint64_t record) {
+  message() += " is no FidoNet address (zone from 1, no negative word)";
+  out_.Emit(file, record, Check::kUnwritableAddress);
+}
+
+void Checker::CheckPassword(std::string_view file, uint64_t record, std::string_view which,
+                            std::string_view field, bool packet_password) {
+  const std::string_view password = StoredPassword(field);
+  if (password.empty()) return;
+  const size_t subject = message().size();
+  message() += ": its ";
+  message() += which;
+  message() += " password ";
+  if (PasswordFaultOf(password) == PasswordBytesFault::kOutsidePrintableAscii) {
+    message() += "has a byte outside printable ASCII, which no export can carry";
+    out_.Emit(file, record, Check::kNonAsciiPassword);
+    return;
+  }
+  if (!packet_password) return;
+  // The readers that take it as a session or packet password.
+  for (const ReaderLimits* reader : {&kBinkdLimits, &kCrashMailLimits}) {
+    const PasswordBytesFault fault = PasswordFaultOf(password, reader->password);
+    if (fault == PasswordBytesFault::kNone) continue;
+    switch (fault) {
+      case PasswordBytesFault::kSeparator:
+        message() += "has a comma, which ";
+        message() += reader->reader;
+        message() += " reads as a separator";
+        break;
+      case PasswordBytesFault::kLeadingDash:
+        message() += "has a \"-\" first, which ";
+        message() += reader->reader;
+        message() += " reads as an option";
+        break;
+      case PasswordBytesFault::kTooLong:
+        message() += "is ";
+        AppendDecimal(password.size(), message());
+        message() += " bytes, more than the ";
+        AppendDecimal(reader->password.bytes, message());
+        message() += " of a packet header that ";
+        message() += reader->reader;
+        message() += " keeps";
+        break;
+      case PasswordBytesFault::kOutsidePrintableAscii:
+      case PasswordBytesFault::kNone:
+        break;
+    }
+    out_.Emit(file, record, Check::kUnwritablePassword);
+    message().resize(subject);
+    message() += ": its ";
+    message() += which;
+    message() += " password ";
+  }
 }
 
 // links.dat is checked as the index saw it: from the record where reading it
@@ -426,6 +556,10 @@ void Checker::OnLink(const Link& link) {
     LinkMessage("link", link.address);
     OwnAddressAsPeer(kLinkFileName, record);
   }
+  if (!IsWritableAddress(link.address)) {
+    LinkMessage("link", link.address);
+    Unwritable(kLinkFileName, record);
+  }
   if (ArchiveTypeName(link.archive_type).empty()) {
     LinkMessage("link", link.address);
     message() += ": archive type ";
@@ -440,6 +574,11 @@ void Checker::OnLink(const Link& link) {
     message() += " is outside its table (0 to 3)";
     out_.Emit(kLinkFileName, record, Check::kBadRoutingFlag);
   }
+  if (link.group_flags >> kGroupFlagCount != 0) {
+    LinkMessage("link", link.address);
+    message() += ": group flags beyond Z (bits 26 to 31) have no group letter";
+    out_.Emit(kLinkFileName, record, Check::kBadGroup);
+  }
   CheckOrigin(kLinkFileName, record, "link", link.address, link.origin);
   if (!PasswordIsSet(link.areafix_password)) {
     LinkMessage("link", link.address);
@@ -451,6 +590,10 @@ void Checker::OnLink(const Link& link) {
     message() += " has no PKT password";
     out_.Emit(kLinkFileName, record, Check::kNoPktPassword);
   }
+  LinkMessage("link", link.address);
+  CheckPassword(kLinkFileName, record, "PKT", link.pkt_password, true);
+  LinkMessage("link", link.address);
+  CheckPassword(kLinkFileName, record, "Areafix", link.areafix_password, false);
 }
 
 void Checker::CheckOrigin(std::string_view file, uint64_t record, std::string_view what,
@@ -483,6 +626,10 @@ void Checker::OnUplink(const Uplink& uplink) {
     LinkMessage("uplink", uplink.address);
     OwnAddressAsPeer(kUplinkFileName, record);
   }
+  if (!IsWritableAddress(uplink.address)) {
+    LinkMessage("uplink", uplink.address);
+    Unwritable(kUplinkFileName, record);
+  }
   const std::string_view echo_list = ApplyNulRule(uplink.echo_list);
   if (!echo_list.empty()) {
     LinkMessage("uplink", uplink.address);
@@ -499,6 +646,8 @@ void Checker::OnUplink(const Uplink& uplink) {
     out_.Emit(kUplinkFileName, record, Check::kBadGroup);
   }
   CheckOrigin(kUplinkFileName, record, "uplink", uplink.address, uplink.origin);
+  LinkMessage("uplink", uplink.address);
+  CheckPassword(kUplinkFileName, record, "Areafix", uplink.areafix_password, false);
 }
 
 void RunChecks(const DosFileSystem& files, const LinkIndex& links, const WalkPolicy& policy,

@@ -44,6 +44,13 @@ enum class Check {
   kForeignOrigin,
   kOwnAddress,
   kForeignSeenBy,
+  kUnwritableAddress,
+  kBadEchoTag,
+  kReservedEchoTag,
+  kUnwritablePath,
+  kUnwritablePassword,
+  kNonAsciiPassword,
+  kControlCharacter,
   kNoAreafixPassword,
   kNoPktPassword,
 };
@@ -70,7 +77,8 @@ inline constexpr std::array kChecks = {
               "a directory of the Path section, of the EchoList or LogFile file, or the "
               "MWORK directory below the Node 1 path is missing or not a directory"},
     CheckInfo{Check::kUnmappedDrive, "unmapped-drive", Severity::kError,
-              "a path uses a drive letter X: whose PLUX_DRIVE_X is not set"},
+              "a path uses a drive letter X: whose PLUX_DRIVE_X is not set, or begins at a "
+              "root without a drive"},
     CheckInfo{Check::kBadPath, "bad-path", Severity::kError, "a path breaks the DOS naming rules"},
     CheckInfo{Check::kEmptyEchoName, "empty-echo-name", Severity::kError,
               "an echo area has an empty name"},
@@ -79,7 +87,8 @@ inline constexpr std::array kChecks = {
     CheckInfo{Check::kBadNodeCount, "bad-node-count", Severity::kError,
               "an echo area's node count is outside 0 to 100"},
     CheckInfo{Check::kBadGroup, "bad-group", Severity::kError,
-              "an echo area's or uplink's group byte is 191 or more (no group letter)"},
+              "an echo area's or uplink's group byte is 191 or more, or a link's group flags "
+              "set a bit beyond Z (no group letter)"},
     CheckInfo{Check::kBadConference, "bad-conference", Severity::kError,
               "an echo area's conference number is outside 0 to 9999"},
     CheckInfo{Check::kUnknownConference, "unknown-conference", Severity::kError,
@@ -111,6 +120,27 @@ inline constexpr std::array kChecks = {
               "addresses"},
     CheckInfo{Check::kForeignSeenBy, "foreign-seen-by", Severity::kWarning,
               "an echo area's SeenBy address is neither the main address nor an AKA"},
+    // What the exports' readers cannot take: the report is fine with it.
+    CheckInfo{Check::kUnwritableAddress, "unwritable-address", Severity::kWarning,
+              "an address of this system, a link, an uplink or an area's node is no FidoNet "
+              "address (zone 0 or below, or a negative word), which no export can write"},
+    CheckInfo{Check::kBadEchoTag, "bad-echo-tag", Severity::kWarning,
+              "an echo area's name has a blank or a byte outside printable ASCII, which an "
+              "echomail tag cannot carry"},
+    CheckInfo{Check::kReservedEchoTag, "reserved-echo-tag", Severity::kWarning,
+              "an echo area's name is a tag an export's reader reserves (CrashMail II's BAD, "
+              "DEFAULT and DEFAULT_*)"},
+    CheckInfo{Check::kUnwritablePath, "unwritable-path", Severity::kWarning,
+              "a path maps to a Linux path longer than CrashMail II keeps of it, or one that "
+              "is not UTF-8 text"},
+    CheckInfo{Check::kUnwritablePassword, "unwritable-password", Severity::kWarning,
+              "a link's PKT password has a comma or a \"-\" first, which binkd cannot take, or "
+              "is longer than the 8 bytes of a packet header"},
+    CheckInfo{Check::kNonAsciiPassword, "non-ascii-password", Severity::kWarning,
+              "a password has a byte outside printable ASCII, which no export can carry"},
+    CheckInfo{Check::kControlCharacter, "control-character", Severity::kWarning,
+              "the sysop name, the origin line or a conference name has a control character, "
+              "which no export can write"},
     CheckInfo{Check::kNoAreafixPassword, "no-areafix-password", Severity::kWarning,
               "a link has no Areafix password"},
     CheckInfo{Check::kNoPktPassword, "no-pkt-password", Severity::kWarning,

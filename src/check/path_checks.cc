@@ -1,5 +1,6 @@
 #include "check/path_checks.h"
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -7,7 +8,9 @@
 
 #include "config/file_names.h"
 #include "platform/ascii.h"
+#include "platform/decimal.h"
 #include "rules/dos_path.h"
+#include "rules/reader_limits.h"
 
 namespace plux {
 namespace {
@@ -36,7 +39,35 @@ PathKind KindOf(const std::string& path) {
   return S_ISDIR(info.st_mode) ? PathKind::kDirectory : PathKind::kOther;
 }
 
+// The settings' paths that the CrashMail II export writes, and what its
+// reader keeps of each.
+struct WrittenPath {
+  Field field;
+  const FieldLimit& limit;
+};
+constexpr WrittenPath kCrashMailPaths[] = {
+    {system_record::kNetMailDirectory, crashmail_limits::kAreaPath},
+    {system_record::kBadEchoDirectory, crashmail_limits::kAreaPath},
+    {system_record::kInEchoDirectory, crashmail_limits::kPath},
+    {system_record::kOutEchoDirectory, crashmail_limits::kPath},
+    {system_record::kLogFileName, crashmail_limits::kPath},
+};
+
+// The directory the configuration is read in, as the exports name it; empty
+// when it cannot be named.
+std::string AbsoluteDirectory(const DosFileSystem& files) {
+  std::string directory;
+  if (char* real = realpath(files.LinuxPath(".").c_str(), nullptr)) {
+    directory = real;
+    free(real);
+  }
+  return directory;
+}
+
 }  // namespace
+
+PathChecks::PathChecks(const DosFileSystem& files, FindingOutput& out)
+    : files_(files), out_(out), directory_(AbsoluteDirectory(files)) {}
 
 void PathChecks::CheckSystemPaths(const SystemRecord& system) {
   for (const PathField& path : system_record::kPathFields) {
@@ -52,7 +83,40 @@ void PathChecks::CheckSystemPaths(const SystemRecord& system) {
         CheckFileDirectory(path.name, value);
         break;
     }
+    for (const WrittenPath& written : kCrashMailPaths) {
+      if (written.field.offset != path.field.offset || value.empty()) continue;
+      std::string subject(path.name);
+      subject += ' ';
+      AppendShown(value, subject);
+      CheckWrittenLength({kSystemFileName, 1}, subject, value, written.limit);
+    }
   }
+}
+
+// Reports `dos_name`, a path an export writes, when it maps to a Linux path
+// that is no UTF-8 text or whose absolute form is longer than `limit` keeps.
+void PathChecks::CheckWrittenLength(const Where& where, std::string_view subject,
+                                    std::string_view dos_name, const FieldLimit& limit) {
+  const MappedPath mapped = MapDosPath(dos_name, files_);
+  std::string& message = out_.message();
+  if (mapped.fault == PathFault::kNotUtf8) {
+    message.assign(subject);
+    message += " maps to a Linux path that is not UTF-8 text without controls";
+    out_.Emit(where.file, where.record, Check::kUnwritablePath);
+    return;
+  }
+  if (mapped.fault != PathFault::kNone) return;  // said by the path's own check
+  const std::string path = AbsolutePath(mapped.path, directory_);
+  if (path.empty() || Fits(limit, path)) return;
+  message.assign(subject);
+  message += " maps to a Linux path of ";
+  AppendDecimal(path.size(), message);
+  message += " bytes, more than the ";
+  AppendDecimal(limit.bytes, message);
+  message += " that ";
+  message += kCrashMailLimits.reader;
+  message += " keeps";
+  out_.Emit(where.file, where.record, Check::kUnwritablePath);
 }
 
 // Reports `dos_name` when its drive has no directory or the name breaks the
@@ -64,7 +128,7 @@ bool PathChecks::ResolvePath(const Where& where, std::string_view subject,
   MappedPath mapped = MapDosPath(dos_name, files_);
   switch (mapped.fault) {
     case PathFault::kNone:
-    case PathFault::kNotUtf8:
+    case PathFault::kNotUtf8:  // a name Linux takes; whether an export can is its own check
       path = std::move(mapped.path);
       return true;
     case PathFault::kUnmappedDrive:
@@ -143,7 +207,9 @@ void PathChecks::CheckEchoListFile(uint64_t record, std::string_view subject,
                                    std::string_view dos_name) {
   if (dos_name.empty()) return;  // no list
   std::string path;
-  if (!ResolvePath(Where{kUplinkFileName, record}, subject, dos_name, path)) return;
+  const Where where{kUplinkFileName, record};
+  if (!ResolvePath(where, subject, dos_name, path)) return;
+  CheckWrittenLength(where, subject, dos_name, crashmail_limits::kAreaPath);
   const PathKind kind = KindOf(path);
   if (kind == PathKind::kOther) return;
   std::string& message = out_.message();

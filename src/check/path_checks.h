@@ -6,17 +6,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "check/finding_output.h"
 #include "config/system_record.h"
 #include "platform/dos_names.h"
+#include "rules/reader_limits.h"
 
 namespace plux {
 
 class PathChecks {
  public:
-  PathChecks(const DosFileSystem& files, FindingOutput& out) : files_(files), out_(out) {}
+  // Paths are made absolute against the directory that `files` reads the
+  // configuration in, as the exports make them.
+  PathChecks(const DosFileSystem& files, FindingOutput& out);
 
   // The paths of corvane.dat, in the order its settings show them; each
   // finding is one of corvane.dat's record 1.
@@ -46,9 +50,12 @@ class PathChecks {
                    std::string& path);
   void ExpectDirectory(std::string_view subject, std::string_view directory,
                        const std::string& path);
+  void CheckWrittenLength(const Where& where, std::string_view subject, std::string_view dos_name,
+                          const FieldLimit& limit);
 
   const DosFileSystem& files_;
   FindingOutput& out_;
+  std::string directory_;  // absolute; empty when it cannot be named
 };
 
 }  // namespace plux

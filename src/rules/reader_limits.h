@@ -135,6 +135,10 @@ inline constexpr ReaderLimits kFidoconfigLimits{
     "host",
 };
 
+// Every format's row, for what is judged against all of them (the check).
+inline constexpr const ReaderLimits* kAllReaders[] = {&kBinkdLimits, &kCrashMailLimits,
+                                                      &kAreasBbsLimits, &kFidoconfigLimits};
+
 // The tag `tag` reserves in `limits`, or none.
 constexpr const ReservedTag* ReservedTagOf(const ReaderLimits& limits, std::string_view tag) {
   for (const ReservedTag& reserved : limits.reserved_tags) {

@@ -146,8 +146,8 @@ struct Fixture {
 
 // The finding lines of the fixture's check, in the order they came; the
 // directory must be the same afterwards, entry for entry and byte for byte.
-std::vector<std::string> CheckLines(const Fixture& fixture, Io& io = SystemIo()) {
-  TestDir dir;
+std::vector<std::string> CheckLines(const Fixture& fixture, Io& io = SystemIo(),
+                                    const TestDir& dir = TestDir()) {
   fixture.WriteTo(dir.path());
   DosFileSystem::DriveRoots drives;
   if (fixture.drive_c) drives['C' - 'A'] = (dir / "c").string();
@@ -332,17 +332,21 @@ const std::vector<Case>& Cases() {
        {"echos.dat:1: error: area AREA.ONE: node count -1 is outside 0 to 100 [bad-node-count]",
         "echos.dat:2: error: area AREA.TWO: node count 101 is outside 0 to 100 "
         "[bad-node-count]"}},
-      {"bad-group",
+      {"bad-group",  // and a link's flags past Z
        [](Fixture& f) {
          f.echos.Byte(Echo(1, echo_record::kGroup), 190);  // the last with a letter
          f.echos.Byte(Echo(2, echo_record::kGroup), 191);
          f.uplinks.Byte(UplinkField(1, uplink_record::kGroup), 255);
+         f.AddLink("2:250/3.0", 0x3FFFFFF);  // A to Z
+         f.AddLink("2:250/4.0", 0x4000000);
        },
        {"echos.dat:1: warning: area AREA.ONE: node 2:250/1.0 has no access to the area's group "
         "\xC2\xA0 (links.dat record 1) [group-not-granted]",
         "echos.dat:1: warning: area AREA.ONE: node 2:250/2.0 has no access to the area's group "
         "\xC2\xA0 (links.dat record 2) [group-not-granted]",
         "echos.dat:2: error: area AREA.TWO: group byte 191 has no group letter [bad-group]",
+        "links.dat:4: error: link 2:250/4.0: group flags beyond Z (bits 26 to 31) have no group "
+        "letter [bad-group]",
         "forward.dat:1: error: uplink 2:250/1.0: group byte 255 has no group letter "
         "[bad-group]"}},
       {"bad-conference",
@@ -376,7 +380,11 @@ const std::vector<Case>& Cases() {
          Put(f.echos, Echo(2, echo_record::kEchoName), "\x1B[2J\x82\x07");
          f.echos.Address(Echo(2, echo_record::NodeSlot(0)), "-1:0/0.0");
        },
-       {"echos.dat:2: error: area \xE2\x86\x90[2J\xC3\xA9\xE2\x80\xA2: node -1:0/0.0 has no "
+       {"echos.dat:2: warning: area \xE2\x86\x90[2J\xC3\xA9\xE2\x80\xA2: its name has a byte "
+        "outside printable ASCII, which an echomail tag cannot carry [bad-echo-tag]",
+        "echos.dat:2: warning: area \xE2\x86\x90[2J\xC3\xA9\xE2\x80\xA2: node -1:0/0.0 is no "
+        "FidoNet address (zone from 1, no negative word) [unwritable-address]",
+        "echos.dat:2: error: area \xE2\x86\x90[2J\xC3\xA9\xE2\x80\xA2: node -1:0/0.0 has no "
         "record in links.dat [unknown-node]"}},
       {"unknown-uplink",
        [](Fixture& f) { f.AddUplink("2:250/998.0"); },
@@ -487,6 +495,111 @@ const std::vector<Case>& Cases() {
         "address nor an AKA [foreign-seen-by]",
         "echos.dat:3: warning: area AREA.UNSET: SeenBy address 0:0/0.0 is neither the main "
         "address nor an AKA [foreign-seen-by]"}},
+      // What the exports' readers cannot take.
+      {"unwritable-address",  // zone 0 and a negative word, wherever a peer or we are named
+       [](Fixture& f) {
+         f.system.Address(Aka(1), "0:250/125.0");
+         f.echos.Word(Echo(1, echo_record::kNodeCount), 3);
+         f.echos.Address(Echo(1, echo_record::NodeSlot(2)), "2:250/-1.0");
+         f.AddLink("2:-32768/1.0", 0x1);
+         f.AddUplink("0:1/1.0");
+       },
+       {"corvane.dat:1: warning: AKA 2 (0:250/125.0) is no FidoNet address (zone from 1, no "
+        "negative word) [unwritable-address]",
+        "echos.dat:1: warning: area AREA.ONE: node 2:250/-1.0 is no FidoNet address (zone from "
+        "1, no negative word) [unwritable-address]",
+        "echos.dat:1: error: area AREA.ONE: node 2:250/-1.0 has no record in links.dat "
+        "[unknown-node]",
+        "links.dat:3: warning: link 2:-32768/1.0 is no FidoNet address (zone from 1, no negative "
+        "word) [unwritable-address]",
+        "forward.dat:2: error: uplink 0:1/1.0 has no record in links.dat [unknown-uplink]",
+        "forward.dat:2: warning: uplink 0:1/1.0 is no FidoNet address (zone from 1, no negative "
+        "word) [unwritable-address]"}},
+      {"unwritable-address",  // the main address too
+       [](Fixture& f) {
+         f.system.Address(kMainAddress, "2:0/-5.0");
+         for (size_t area : {1, 2})
+           f.echos.Address(Echo(area, echo_record::kSeenBy), "2:250/124.0");
+         f.uplinks.Address(UplinkField(1, uplink_record::kOriginAddress), "2:250/124.0");
+       },
+       {"corvane.dat:1: warning: main address 2:0/-5.0 is no FidoNet address (zone from 1, no "
+        "negative word) [unwritable-address]"}},
+      {"bad-echo-tag",
+       [](Fixture& f) {
+         Put(f.echos, Echo(1, echo_record::kEchoName), "FIDO SYSOP");
+         Put(f.echos, Echo(2, echo_record::kEchoName), "CAF\x82");
+         f.AddArea("TILDE~OK", 1, 0, {});
+       },
+       {"echos.dat:1: warning: area FIDO SYSOP: its name has a blank, which an echomail tag "
+        "cannot carry [bad-echo-tag]",
+        "echos.dat:2: warning: area CAF\xC3\xA9: its name has a byte outside printable ASCII, "
+        "which an echomail tag cannot carry [bad-echo-tag]"}},
+      {"reserved-echo-tag",  // letter case ignored; DEFAULT_ begins a family, BAD does not
+       [](Fixture& f) {
+         f.AddArea("bad", 1, 0, {});
+         f.AddArea("Default", 1, 0, {});
+         f.AddArea("DEFAULT_NEW", 1, 0, {});
+         f.AddArea("BADMAIL", 1, 0, {});
+         f.AddArea("DEFAULTS", 1, 0, {});
+       },
+       {"echos.dat:3: warning: area bad: CrashMail II takes a tag BAD for its area for bad mail "
+        "[reserved-echo-tag]",
+        "echos.dat:4: warning: area Default: CrashMail II takes a tag DEFAULT for a template for "
+        "new areas [reserved-echo-tag]",
+        "echos.dat:5: warning: area DEFAULT_NEW: CrashMail II takes a tag DEFAULT_... for a "
+        "template for new areas [reserved-echo-tag]"}},
+      {"unwritable-password",  // binkd's comma and option dash; 8 bytes fit a packet header
+       [](Fixture& f) {
+         Put(f.links, LinkField(1, link_record::kPktPassword), "PK,T");
+         Put(f.links, LinkField(2, link_record::kPktPassword), "-PKT");
+         f.AddLink("2:250/3.0", 0x1);
+         Put(f.links, LinkField(3, link_record::kPktPassword), "12345678");
+         f.AddLink("2:250/4.0", 0x1);
+         Put(f.links, LinkField(4, link_record::kPktPassword), "123456789");
+         Put(f.links, LinkField(4, link_record::kAreafixPassword), "-FIX,-");  // no reader's
+       },
+       {"links.dat:1: warning: link 2:250/1.0: its PKT password has a comma, which binkd reads "
+        "as a separator [unwritable-password]",
+        "links.dat:2: warning: link 2:250/2.0: its PKT password has a \"-\" first, which binkd "
+        "reads as an option [unwritable-password]",
+        "links.dat:4: warning: link 2:250/4.0: its PKT password is 9 bytes, more than the 8 of a "
+        "packet header that CrashMail II keeps [unwritable-password]"}},
+      {"non-ascii-password",  // any password, a link's or an uplink's
+       [](Fixture& f) {
+         Put(f.links, LinkField(1, link_record::kPktPassword), "P\x81T");
+         Put(f.links, LinkField(2, link_record::kAreafixPassword), "FIX\x7F");
+         Put(f.uplinks, UplinkField(1, uplink_record::kAreafixPassword), "\xE1UP");
+       },
+       {"links.dat:1: warning: link 2:250/1.0: its PKT password has a byte outside printable "
+        "ASCII, which no export can carry [non-ascii-password]",
+        "links.dat:2: warning: link 2:250/2.0: its Areafix password has a byte outside printable "
+        "ASCII, which no export can carry [non-ascii-password]",
+        "forward.dat:1: warning: uplink 2:250/1.0: its Areafix password has a byte outside "
+        "printable ASCII, which no export can carry [non-ascii-password]"}},
+      {"control-character",  // shown as the PC shows them
+       [](Fixture& f) {
+         f.system.Text(kSysopName, "Ann\x1B[2J");
+         f.system.Text(kOriginLine, "BBS\x7F");
+         Put(f.conferences, conference_record::kName, "Gen\x07");
+       },
+       {"corvane.dat:1: warning: origin line \"BBS\xE2\x8C\x82\" has a control character, "
+        "which no export can write [control-character]",
+        "corvane.dat:1: warning: sysop name \"Ann\xE2\x86\x90[2J\" has a control character, "
+        "which no export can write [control-character]",
+        "MWORK\\MCONF.DAT:1: warning: conference 1's name \"Gen\xE2\x80\xA2\" has a control "
+        "character, which no export can write [control-character]"}},
+      {"unwritable-path",  // a name Linux takes, but no text (lengths: a test of their own)
+       [](Fixture& f) {
+         f.directories.insert("c/CORVANE/\x82");
+         Put(f.system, kInEchoDirectory, "C:\\CORVANE\\\x82\\");
+         Put(f.system, kEchoListFileName, "C:\\CORVANE\\\x82\\ECHO.LST");  // not exported
+         f.lists.insert("c/CORVANE/\x82/L.NA");
+         Put(f.uplinks, UplinkField(1, uplink_record::kEchoList), "C:\\CORVANE\\\x82\\L.NA");
+       },
+       {"corvane.dat:1: warning: InEcho directory C:\\CORVANE\\\xC3\xA9\\ maps to a Linux path "
+        "that is not UTF-8 text without controls [unwritable-path]",
+        "forward.dat:1: warning: uplink 2:250/1.0: echo list file C:\\CORVANE\\\xC3\xA9\\L.NA maps "
+        "to a Linux path that is not UTF-8 text without controls [unwritable-path]"}},
       {"no-areafix-password",
        [](Fixture& f) { Put(f.links, LinkField(1, link_record::kAreafixPassword), ""); },
        {"links.dat:1: warning: link 2:250/1.0 has no Areafix password [no-areafix-password]"}},
@@ -505,6 +618,36 @@ TEST(ConfigCheckTest, EachCheckFindsWhatItLooksFor) {
     c.change(fixture);
     EXPECT_EQ(CheckLines(fixture), c.lines) << c.check;
   }
+}
+
+// CrashMail II keeps 79 bytes of an area's path and of an echo list file, 99
+// of the other paths: each measured as the export writes it, absolute.
+TEST(ConfigCheckTest, PathsLongerThanCrashMailKeepsAreFound) {
+  using namespace system_record;
+  TestDir dir;
+  const std::string drive = std::filesystem::canonical(dir.path()).string() + "/c/";
+  // A directory whose absolute path is `length` bytes, no slash after it.
+  const auto named = [&](size_t length) { return std::string(length - drive.size(), 'D'); };
+  if (named(80).size() + 4 > system_record::kNetMailDirectory.length) {
+    GTEST_SKIP() << "the temporary directory " << drive << " is too long for these paths";
+  }
+  Fixture f;
+  const std::string at_79 = named(79);
+  const std::string at_80 = named(80);
+  for (const std::string& name : {at_79, at_80}) f.directories.insert("c/" + name);
+  Put(f.system, kNetMailDirectory, "C:\\" + at_79 + "\\");
+  Put(f.system, kBadEchoDirectory, "C:\\" + at_80);
+  Put(f.system, kInEchoDirectory, "C:\\" + at_80 + "\\");  // 99 kept
+  f.lists.insert("c/" + at_79 + "/N.A");                   // 79 + 4 bytes
+  Put(f.uplinks, UplinkField(1, uplink_record::kEchoList), "C:\\" + at_79 + "\\N.A");
+  EXPECT_EQ(CheckLines(f, SystemIo(), dir),
+            (std::vector<std::string>{
+                "corvane.dat:1: warning: BadEcho directory C:\\" + at_80 +
+                    " maps to a Linux path of 80 bytes, more than the 79 that CrashMail II keeps "
+                    "[unwritable-path]",
+                "forward.dat:1: warning: uplink 2:250/1.0: echo list file C:\\" + at_79 +
+                    "\\N.A maps to a Linux path of 83 bytes, more than the 79 that CrashMail II "
+                    "keeps [unwritable-path]"}));
 }
 
 // Reads of one file fail from a byte position on, as from a bad sector.
