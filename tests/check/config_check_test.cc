@@ -277,6 +277,18 @@ const std::vector<Case>& Cases() {
         "PLUX_DRIVE_D [unmapped-drive]",
         "corvane.dat:1: error: InEcho directory d:\\IN\\: drive D: has no directory; set "
         "PLUX_DRIVE_D [unmapped-drive]"}},
+      {"unmapped-drive",  // a path from the root of no drive has no directory here
+       [](Fixture& f) {
+         Put(f.system, kInEchoDirectory, "\\ETC\\");
+         Put(f.system, kOutEchoDirectory, "\\\\SERVER\\SHARE\\");
+         Put(f.system, kLogFileName, "\\LOGS\\CORVANE.LOG");
+       },
+       {"corvane.dat:1: error: InEcho directory \\ETC\\: it begins at the root of no drive, "
+        "which has no directory here; give it a drive letter [unmapped-drive]",
+        "corvane.dat:1: error: OutEcho directory \\\\SERVER\\SHARE\\: it begins at the root of "
+        "no drive, which has no directory here; give it a drive letter [unmapped-drive]",
+        "corvane.dat:1: error: LogFile filename \\LOGS\\CORVANE.LOG: it begins at the root of no "
+        "drive, which has no directory here; give it a drive letter [unmapped-drive]"}},
       {"bad-path",
        [](Fixture& f) { Put(f.system, kOutEchoDirectory, "C:\\FD\\OUT?\\"); },
        {"corvane.dat:1: error: OutEcho directory C:\\FD\\OUT?\\ is not a valid DOS name "

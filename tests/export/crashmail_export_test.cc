@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/conference_names.h"
@@ -14,8 +16,9 @@
 #include "platform/dos_names.h"
 #include "support/config_builder.h"
 #include "support/export_capture.h"
-#include "support/record_file.h"
 #include "support/export_records.h"
+#include "support/record_file.h"
+#include "support/test_dir.h"
 
 namespace plux {
 namespace {
@@ -58,15 +61,25 @@ ConfigBytes SystemBytes() {
   return bytes;
 }
 
+// `text` in `field`, the rest of the field NUL.
+void SetText(ConfigBytes& bytes, Field field, const std::string& text) {
+  bytes.Text(field, text + std::string(field.length - text.size(), '\0'));
+}
+
 // The configuration written from the passes and the walk, in their order.
+// The names of the DOS drives and the directory the configuration is read in
+// are `files` and `source`'s.
 struct Prefs {
   ExportCapture capture;
-  DosFileSystem files = Files();
+  DosFileSystem files;
+  ExportSource source;
   ConferenceNames names;
-  CrashMailExport crashmail{capture.writer(), files, kSource};
+  CrashMailExport crashmail{capture.writer(), files, source};
 
   Prefs(const ConfigBytes& system, const std::vector<LinkValues>& link_values,
-        const std::vector<ConfigBytes>& uplinks, const std::vector<AreaValues>& area_values) {
+        const std::vector<ConfigBytes>& uplinks, const std::vector<AreaValues>& area_values,
+        DosFileSystem dos = Files(), ExportSource where = kSource)
+      : files(std::move(dos)), source(where) {
     std::vector<ConfigBytes> links;
     for (const LinkValues& link : link_values) links.push_back(LinkBytes(link));
     std::vector<ConfigBytes> areas;
@@ -79,6 +92,7 @@ struct Prefs {
     for (size_t i = 0; i < links.size(); ++i) crashmail.OnNode(link(i));
     names.Set(1, "Fidonet Sysops");
     names.Set(2, "Caf\x82 \"Chat\"");
+    names.Set(3, "a" + std::string(34, '\xc4'));  // 103 bytes in UTF-8
     crashmail.OnConferences(names);
     testing::RecordFile echo_records(areas);
     crashmail.OnRecordReader(ConfigFileId::kEchoAreas, echo_records);
@@ -311,6 +325,163 @@ TEST(CrashMailExportTest, NodeValuesWithoutACrashMailFormAreNotes) {
       EXPECT_THAT(prefs.Text(), HasSubstr(subject + c.note + "\n"));
     }
   }
+}
+
+TEST(CrashMailExportTest, EachNoteOnALinkSaysOneThing) {
+  Prefs prefs(SystemBytes(),
+              {{.address = "2:250/7.0", .pkt = "NINECHARS", .archive = 9, .routing = 7}}, {}, {});
+  const std::string subject = "; links.dat:1: link 2:250/7.0: ";
+  std::vector<std::string> notes;
+  for (const std::string& line : prefs.capture.Lines()) {
+    if (line.starts_with(subject)) notes.push_back(line.substr(subject.size()));
+  }
+  EXPECT_THAT(notes,
+              ElementsAre("archive type 9 is outside its table; its NODE has no packer",
+                          "its PKT password is longer than the 8 characters of a packet header",
+                          "routing flag 7 is outside its table; no flag"));
+  EXPECT_THAT(prefs.Settings(), Contains("NODE 2:250/7.0 \"\" \"NINECHARS\""));
+}
+
+TEST(CrashMailExportTest, APacketPasswordOfEightCharactersFitsItsHeader) {
+  for (const auto& [pkt, noted] : {std::pair{"EIGHTCHR", false}, std::pair{"NINECHARS", true}}) {
+    SCOPED_TRACE(pkt);
+    Prefs prefs(SystemBytes(), {{.address = "2:250/7.0", .pkt = pkt}}, {}, {});
+    EXPECT_THAT(prefs.Settings(), Contains("NODE 2:250/7.0 \"ZIP\" \"" + std::string(pkt) + "\""));
+    EXPECT_EQ(prefs.Text().find("packet header") != std::string::npos, noted);
+  }
+}
+
+TEST(CrashMailExportTest, ASysopWithAControlIsNotedOnTheSystemRecord) {
+  ConfigBytes system = SystemBytes();
+  SetText(system, system_record::kSysopName,
+          "Ann\x07"
+          "Bell");
+  Prefs prefs(system, {}, {}, {});
+  EXPECT_THAT(prefs.Text(), HasSubstr("; corvane.dat:1: sysop name \"Ann\xe2\x80\xa2"
+                                      "Bell\" has a "
+                                      "control character; no SYSOP line\n"));
+  for (const std::string& line : prefs.Settings()) EXPECT_FALSE(line.starts_with("SYSOP")) << line;
+}
+
+TEST(CrashMailExportTest, AnUplinkGroupPastZIsNoted) {
+  for (const unsigned char group : {25, 26, 255}) {
+    SCOPED_TRACE(group);
+    Prefs prefs(SystemBytes(), {{.address = "2:250/0.0"}},
+                {UplinkBytes("2:250/0.0", "C:\\HUB.NA", "UPFIX", group)}, {});
+    if (group < 26) {
+      EXPECT_THAT(prefs.Settings(),
+                  Contains("AREALIST 2:250/0.0 \"/srv/dos/c/HUB.NA\" GROUP Z FORWARD"));
+    } else {
+      EXPECT_THAT(prefs.Settings(), Contains("AREALIST 2:250/0.0 \"/srv/dos/c/HUB.NA\" FORWARD"));
+      EXPECT_THAT(prefs.Text(), HasSubstr("; forward.dat:1: uplink 2:250/0.0: group byte " +
+                                          std::to_string(group) +
+                                          " is none of CrashMail's groups A to Z; no GROUP\n"));
+    }
+  }
+}
+
+TEST(CrashMailExportTest, PathsAreHeldToWhatCrashMailKeeps) {
+  using namespace system_record;
+  // A working directory of 81 bytes: relative paths below it are longer than
+  // the 79 bytes of an area's path that CrashMail tells apart, and NETMAIL
+  // and BAD would be one path to it.
+  const std::string deep = "/" + std::string(80, 'w');
+  ConfigBytes system = SystemBytes();
+  SetText(system, kNetMailDirectory, "FD\\MAIL\\");
+  SetText(system, kBadEchoDirectory, "FD\\BAD\\");
+  SetText(system, kLogFileName, "L\\PLUX.LOG");
+  SetText(system, kInEchoDirectory, "C:\\" + std::string(77, 'I'));
+  SetText(system, kOutEchoDirectory, "\\FD\\OUT\\");
+  Prefs prefs(system, {}, {}, {}, Files(), ExportSource{"plux 1.0.0", deep});
+  const std::vector<std::string> settings = prefs.Settings();
+  EXPECT_THAT(settings, Contains("LOGFILE \"" + deep + "/L/PLUX.LOG\""));  // 92 of 99 bytes
+  EXPECT_THAT(settings, Contains("INBOUND \"/srv/dos/c/" + std::string(77, 'I') + "\""));
+  for (const std::string& line : settings) {
+    EXPECT_FALSE(line.starts_with("NETMAIL") || line.starts_with("AREA \"BAD\"") ||
+                 line.starts_with("OUTBOUND"))
+        << line;
+  }
+  for (const char* note : {
+           "; corvane.dat:1: NetMail directory FD\\MAIL\\ maps to a Linux path of 89 bytes, more "
+           "than the 79 that CrashMail II keeps; no NETMAIL area\n",
+           "; corvane.dat:1: BadEcho directory FD\\BAD\\ maps to a Linux path of 88 bytes, more "
+           "than the 79 that CrashMail II keeps; no BAD area\n",
+           // A path from the root of no drive is not the Linux root's.
+           "; corvane.dat:1: OutEcho directory \\FD\\OUT\\ begins at the root of no drive, which "
+           "has no directory here; give it a drive letter; no OUTBOUND line\n",
+       }) {
+    EXPECT_THAT(prefs.Text(), HasSubstr(note));
+  }
+}
+
+TEST(CrashMailExportTest, PathsFromTheRootOfNoDriveAreNotes) {
+  using namespace system_record;
+  for (const std::string dos : {"\\ETC\\", "\\\\SERVER\\SHARE\\", "/etc"}) {
+    SCOPED_TRACE(dos);
+    ConfigBytes system = SystemBytes();
+    SetText(system, kInEchoDirectory, dos);
+    Prefs prefs(system, {{.address = "2:250/0.0"}}, {UplinkBytes("2:250/0.0", dos + "HUB.NA")}, {});
+    for (const std::string& line : prefs.Settings()) {
+      EXPECT_FALSE(line.starts_with("INBOUND") || line.starts_with("AREALIST")) << line;
+    }
+    EXPECT_THAT(prefs.Text(),
+                HasSubstr("InEcho directory " + dos + " begins at the root of no drive"));
+    EXPECT_THAT(prefs.Text(), HasSubstr("; forward.dat:1: uplink 2:250/0.0: echo list file " + dos +
+                                        "HUB.NA begins at the root of no drive"));
+  }
+}
+
+TEST(CrashMailExportTest, ADriveAtTheRootIsTheRoot) {
+  using namespace system_record;
+  DosFileSystem::DriveRoots drives;
+  drives['C' - 'A'] = "/";
+  ConfigBytes system = SystemBytes();
+  SetText(system, kInEchoDirectory, "C:\\");
+  Prefs prefs(system, {}, {}, {}, DosFileSystem(".", drives));
+  EXPECT_THAT(prefs.Settings(), Contains("INBOUND \"/\""));
+}
+
+TEST(CrashMailExportTest, NoPathIsRelativeToADirectoryThatCouldNotBeNamed) {
+  Prefs prefs(SystemBytes(), {}, {}, {}, Files(), ExportSource{"plux 1.0.0", ""});
+  EXPECT_THAT(prefs.Settings(), Contains("INBOUND \"/srv/dos/c/FD/INBOUND\""));
+  for (const std::string& line : prefs.Settings())
+    EXPECT_FALSE(line.starts_with("OUTBOUND")) << line;
+  EXPECT_THAT(
+      prefs.Text(),
+      HasSubstr("; corvane.dat:1: OutEcho directory OUT\\ is relative, and the directory the "
+                "configuration was read in could not be named; no OUTBOUND line\n"));
+  EXPECT_THAT(prefs.Text(), HasSubstr("configuration in a directory that could not be named.\n"));
+}
+
+TEST(CrashMailExportTest, ADriveThroughALinkAndDotDotIsWhereTheKernelFindsIt) {
+  // PLUX_DRIVE_C=DIR/link/.. is the parent of the link's target, DIR/real,
+  // which holds FD\INBOUND; DIR itself has no FD.
+  testing::TestDir dir;
+  std::filesystem::create_directories(dir / "real" / "sub");
+  std::filesystem::create_directories(dir / "real" / "FD" / "INBOUND");
+  std::filesystem::create_directory_symlink(dir / "real" / "sub", dir / "link");
+  DosFileSystem::DriveRoots drives;
+  drives['C' - 'A'] = (dir / "link" / "..").string();
+  Prefs prefs(SystemBytes(), {}, {}, {}, DosFileSystem(".", drives));
+  std::string inbound;
+  for (const std::string& line : prefs.Settings()) {
+    if (line.starts_with("INBOUND \"")) inbound = line.substr(9, line.size() - 10);
+  }
+  ASSERT_FALSE(inbound.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(inbound)) << inbound;
+}
+
+TEST(CrashMailExportTest, ADescriptionIsCutToWhatCrashMailKeepsBetweenCharacters) {
+  Prefs prefs(SystemBytes(), {}, {}, {{.name = "A", .conference = 3}});
+  // "a" and 32 three-byte characters are 97 bytes; a 33rd would be 100.
+  EXPECT_THAT(prefs.Settings(), Contains("DESCRIPTION \"a" + [] {
+                std::string line;
+                for (int i = 0; i < 32; ++i) line += "\xe2\x94\x80";
+                return line;
+              }() + "\""));
+  EXPECT_THAT(prefs.Text(), HasSubstr("; echos.dat:1: area A: its conference's name is 103 bytes "
+                                      "in UTF-8, more than the 99 CrashMail keeps; the "
+                                      "DESCRIPTION has the first 97\n"));
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ TEST(JsonExportTest, PathsAsStoredAndAsMapped) {
       .Text(kOutEchoDirectory, "OUT|BOUND")    // breaks the naming rules
       .Text(kBadEchoDirectory, "E:\\")         // a drive whose directory has a UTF-8 name
       .Text(kLogFileName, ".\\")               // this directory, as it is
+      .Text(kEchoListFileName, "\\ETC\\X.NA")  // the root of no drive: none here
       .WriteTo(dir / "corvane.dat");
   std::filesystem::create_directories(dir / "d\xc3\xb6s");
   DosFileSystem::DriveRoots drives;
@@ -177,6 +178,9 @@ TEST(JsonExportTest, PathsAsStoredAndAsMapped) {
             std::string::npos);
   EXPECT_NE(document.find("\"linux\": \"" + c + "/IN/\""), std::string::npos);
   EXPECT_NE(document.find("\"dos\": \"OUT|BOUND\",\n      \"linux\": null"), std::string::npos);
+  EXPECT_NE(document.find("\"dos\": \"\\\\ETC\\\\X.NA\",\n      \"linux\": null"),
+            std::string::npos)
+      << document;
   // Linux names are UTF-8 already: not decoded again as the PC's bytes.
   EXPECT_NE(document.find("\"linux\": \"" + dir.path().string() + "/d\xc3\xb6s/\""),
             std::string::npos)
