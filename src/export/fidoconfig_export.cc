@@ -1,6 +1,7 @@
 #include "export/fidoconfig_export.h"
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 
 #include "config/file_names.h"
@@ -13,6 +14,7 @@
 #include "platform/ascii.h"
 #include "platform/decimal.h"
 #include "platform/fatal_error.h"
+#include "platform/posix_io.h"
 #include "platform/shown_text.h"
 #include "rules/echo_tag_fault.h"
 #include "rules/husky_value_fault.h"
@@ -100,9 +102,6 @@ void AppendGroupName(unsigned group, std::string& out) {
   }
 }
 
-bool HasGroup(const FidoconfigExport::GroupSet& set, unsigned group) {
-  return (set[group / 64] >> (group % 64) & 1u) != 0;
-}
 void AddGroup(FidoconfigExport::GroupSet& set, unsigned group) {
   set[group / 64] |= uint64_t{1} << (group % 64);
 }
@@ -110,11 +109,12 @@ void AddGroup(FidoconfigExport::GroupSet& set, unsigned group) {
 // The groups of `set` as AccessGrp lists them: "A,B,G26".
 void AppendGroupList(const FidoconfigExport::GroupSet& set, std::string& out) {
   bool first = true;
-  for (unsigned group = 0; group < 256; ++group) {
-    if (!HasGroup(set, group)) continue;
-    if (!first) out += ',';
-    first = false;
-    AppendGroupName(group, out);
+  for (unsigned word = 0; word < set.size(); ++word) {
+    for (uint64_t bits = set[word]; bits != 0; bits &= bits - 1) {
+      if (!first) out += ',';
+      first = false;
+      AppendGroupName(64 * word + static_cast<unsigned>(std::countr_zero(bits)), out);
+    }
   }
 }
 
@@ -126,8 +126,7 @@ constexpr unsigned kSpecialSuffixes = 9;  // none, then 2 to 9
 constexpr LeftOutNode kLeftOut{
     " is listed more than once; listed once",
     " is no FidoNet address (zone from 1, no negative word); not listed",
-    " has no Link here (no record in links.dat, one Husky cannot take, or an address of "
-    "this system); not listed",
+    " has no Link; not listed",
 };
 
 std::string_view FlavourOf(unsigned char routing_flag) {
@@ -620,7 +619,7 @@ void FidoconfigExport::UplinkLines(const Link& link, const KnownUplink& uplink) 
       ExportPath(dos, files_, source_.directory, kFidoconfigLimits, fidoconfig_limits::kPath);
   std::string_view fault = list.reason;
   if (list.path && fault.empty()) fault = ValueFault(*list.path, HuskyValue::kBasePath);
-  if (list.path && fault.empty() && !files_.IdentityOf(dos)) fault = "does not exist";
+  if (list.path && fault.empty() && !IdentityOfPath(*list.path)) fault = "does not exist";
   if (list.path && fault.empty()) {
     out_.Line("AreafixFwdFile " + *list.path);
   } else {

@@ -151,8 +151,8 @@ TEST(FidoconfigExportTest, AConfigurationInTheOrderHuskysParserReadsIt) {
            "\n# ZIP on DOS: \"PKZIP -ex -m\" and \"PKUNZIP -o\"; here Debian's zip, unzip\n",
            "\n# links.dat:2: link 2:250/200.0: AccessGrp adds A to its letters: the groups of "
            "areas that list it",
-           "\n# echos.dat:1: area FIDO_SYSOP: node 2:25/0.0 has no Link here",
-           "\n# echos.dat:1: area FIDO_SYSOP: node 2:250/123.0 has no Link here",
+           "\n# echos.dat:1: area FIDO_SYSOP: node 2:25/0.0 has no Link; not listed\n",
+           "\n# echos.dat:1: area FIDO_SYSOP: node 2:250/123.0 has no Link; not listed\n",
        }) {
     EXPECT_THAT(text, HasSubstr(note));
   }
@@ -246,7 +246,7 @@ TEST(FidoconfigExportTest, LinksHuskyCannotTakeAreNotes) {
            "system, which OurAka must be; OurAka is 2:250/123.0\n",
            "# links.dat:6: link 2:250/8.0: it has no group letter and is listed in no area; "
            "without AccessGrp Husky gives it every group\n",
-           "# echos.dat:1: area A: node 2:0/5.0 has no Link here",
+           "# echos.dat:1: area A: node 2:0/5.0 has no Link; not listed\n",
        }) {
     EXPECT_THAT(text, HasSubstr(note));
   }
