@@ -69,8 +69,13 @@ void ConsoleNotice(Screen& screen, bool cleared_screen, bool screen_report, bool
 
 // While the report goes to standard output, the console writes to standard
 // error; the colours of the notice are ended there, so that a report drawn on
-// the same terminal shows in its default colours.
+// the same terminal shows in its default colours. The row the console stands
+// on (the help screen's) and its colours are ended first on the stream it
+// leaves: what follows there stands on a row of its own, in the terminal's
+// colours.
 void MoveConsoleToError(Screen& screen, ConsoleOutput& console_output) {
+  screen.ResetColours();
+  if (screen.column() != 0) screen.EndLine();
   screen.Flush();
   console_output.MoveToError();
   screen.SetStyle(console_output.error_style());
@@ -224,12 +229,7 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
       // -q asks for no key: the screen is drawn without its pauses.
       if (options.quiet) target.pauses = false;
       if (const std::string broken = TargetRuleBroken(options, target); !broken.empty()) {
-        // The help screen's last row is ended and its colours with it, so
-        // that the refusal stands on a row of its own in the terminal's
-        // colours.
         console_output.IgnoreErrors();
-        screen.ResetColours();
-        if (screen.column() != 0) screen.EndLine();
         MoveConsoleToError(screen, console_output);
         return UsageError(console_output.error(), broken);
       }

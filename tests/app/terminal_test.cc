@@ -411,18 +411,46 @@ TEST(TerminalTest, TerminalNamedAsFileGetsNoRawBytes) {
 }
 
 TEST(TerminalTest, StandardOutputOnATerminalIsDrawnInItsDefaultColours) {
-  ConfigDir config;
-  testing::ConfigBytes(1351).Text(648, "\x1b[31mRED").WriteTo(config.dir / "corvane.dat");
-  PtyRun run(config.dir.path(), {"-"});
-  EXPECT_EQ(ExitCode(run.WaitForExit()), 0) << run.output();
-  const std::string& out = run.output();
   // The notice in light red, its colour ended, then the report with no colour
-  // of its own and nothing of the configuration raw.
+  // of its own and nothing of the configuration raw. Standard output named
+  // at the help screen first ends the help screen's colour there, whether
+  // the notice follows on the same terminal or goes to a file.
   const std::string notice = kGreen + kRed + "\r\nWorking...\r\n\x1b[0m";
-  ASSERT_EQ(out.substr(0, notice.size() + 22), notice + "System Configuration\r\n") << out;
-  const std::string report = out.substr(notice.size());
-  EXPECT_EQ(report.find("\x1b["), std::string::npos) << report;
-  EXPECT_NE(report.find("Sysop Name..........: \u2190[31mRED\r\n"), std::string::npos) << report;
+  const std::string typed = "Filename: -\r\n\x1b[0m";
+  const struct {
+    std::vector<std::string> args;
+    std::string keys;
+    std::string error_file;  // standard error's, when not the terminal
+    std::string before_report;
+  } cases[] = {
+      {{"-"}, "", "", notice},
+      {{}, "F-\r", "", typed + notice},
+      {{}, "F-\r", "err.txt", typed},
+  };
+  for (const auto& c : cases) {
+    const std::string context = c.keys + " " + c.error_file;
+    ConfigDir config;
+    testing::ConfigBytes(1351).Text(648, "\x1b[31mRED").WriteTo(config.dir / "corvane.dat");
+    PtyRun run(config.dir.path(), c.args, {},
+               {.job_control = false, .output_to_file = "", .error_to_file = c.error_file});
+    if (!c.keys.empty()) {
+      ASSERT_TRUE(run.WaitFor("[F]ile         ")) << context;
+      run.Send(c.keys);
+    }
+    EXPECT_EQ(ExitCode(run.WaitForExit()), 0) << run.output();
+    const std::string& out = run.output();
+    const size_t at = out.find(c.before_report + "System Configuration\r\n");
+    ASSERT_NE(at, std::string::npos) << context << ": " << out;
+    if (!c.args.empty()) {
+      EXPECT_EQ(at, 0u) << out;  // nothing before the notice
+    }
+    const std::string report = out.substr(at + c.before_report.size());
+    EXPECT_EQ(report.find("\x1b["), std::string::npos) << context << ": " << report;
+    EXPECT_NE(report.find("Sysop Name..........: \u2190[31mRED\r\n"), std::string::npos) << report;
+    if (!c.error_file.empty()) {
+      EXPECT_EQ(testing::ReadFile(config.dir / c.error_file), "\nWorking...\n");
+    }
+  }
 }
 
 TEST(TerminalTest, StopSignalDuringAFileReportKeepsAPrefix) {
