@@ -14,11 +14,16 @@
 #include "check/finding.h"
 #include "config/conference_names.h"
 #include "config/echo_area.h"
+#include "config/file_names.h"
 #include "config/link.h"
 #include "config/system_record.h"
 #include "config/uplink.h"
+#include "console/output_file.h"
+#include "export/export_format.h"
+#include "export/export_run.h"
 #include "platform/posix_io.h"
 #include "support/config_builder.h"
+#include "support/string_sink.h"
 #include "support/test_dir.h"
 
 namespace plux {
@@ -726,6 +731,203 @@ TEST(ConfigCheckTest, EveryCheckHasACase) {
   for (const CheckInfo& info : kChecks) {
     EXPECT_TRUE(covered.contains(info.name)) << info.name << " has no case that finds it";
   }
+}
+
+// What an export notes, one note a line: "; file:record: text" (or "# ...",
+// and without the record for a whole file).
+struct ExportNote {
+  std::string file;
+  uint64_t record = 0;
+  std::string text;
+};
+
+std::vector<ExportNote> ExportNotes(ExportFormat format, const DosFileSystem& files,
+                                    const std::string& directory) {
+  auto sink = std::make_unique<StringSink>();
+  const StringSink& text = *sink;
+  OutputFile output(std::move(sink));
+  try {
+    ExportConfiguration(format, output, files, ExportSource{"plux test", directory}, false);
+    output.Close();
+  } catch (const FatalError&) {
+    output.CloseQuietly();  // a file the export cannot read: the notes so far
+  }
+  std::vector<ExportNote> notes;
+  std::istringstream lines(text.bytes());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 2 || (line[0] != '#' && line[0] != ';') || line[1] != ' ') continue;
+    const size_t colon = line.find(": ", 2);
+    if (colon == std::string::npos) continue;
+    std::string place = line.substr(2, colon - 2);
+    ExportNote note;
+    if (const size_t at = place.rfind(':'); at != std::string::npos) {
+      const std::string digits = place.substr(at + 1);
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      note.record = std::stoull(digits);
+      place.resize(at);
+    }
+    const bool configuration_file = place == "corvane.dat" || place == "echos.dat" ||
+                                    place == "links.dat" || place == "forward.dat" ||
+                                    place.ends_with("MCONF.DAT");
+    if (!configuration_file) continue;
+    note.file = std::move(place);
+    note.text = line.substr(colon + 2);
+    notes.push_back(std::move(note));
+  }
+  return notes;
+}
+
+// What each kind of note says of the configuration: the checks that find the
+// same fault (one of them at the note's file and record, or anywhere), or
+// none where the note is the format's own matter (a value the format has no
+// place for, or keeps in part and says so), which the report and the
+// processor are fine with. A note of a kind not listed fails the test, so
+// that a new note is either found by the check or said here to need no
+// finding.
+struct NoteKind {
+  std::string_view says;  // a part of the note's text
+  std::vector<std::string_view> checks;
+  bool anywhere = false;  // the finding may be of another record
+  // Judged against the system's own addresses, which the check leaves out
+  // when corvane.dat cannot be read (as it leaves out every check of the
+  // settings themselves).
+  bool needs_settings = false;
+};
+
+const std::vector<NoteKind>& NoteKinds() {
+  static const std::vector<NoteKind> kinds = {
+      // Files.
+      {"does not exist", {"missing-file", "missing-directory"}},
+      {"ends in a partial record", {"partial-record"}},
+      {"cannot be read", {"unreadable-file"}},
+      // Addresses.
+      {"is no FidoNet address", {"unwritable-address"}},
+      {"main address is unset", {"unset-main-address"}},
+      {"no address of this system can be written",
+       {"unset-main-address", "unwritable-address"},
+       true,
+       true},
+      {"is given before; written once", {"duplicate-aka", "aka-is-main"}},
+      {"is given before in record", {"duplicate-link", "duplicate-uplink"}},
+      {"has no record in links.dat", {"unknown-node", "unknown-uplink"}},
+      // Husky's reasons in one: no link record, one it cannot take, or ours.
+      {"has no Link", {"unknown-node", "unknown-uplink", "unwritable-address", "own-address"}},
+      {"is an address of this system; no", {"own-address"}},
+      {"main address cannot be written", {"unset-main-address", "unwritable-address"}},
+      {"is listed more than once", {"duplicate-node"}},
+      {"SeenBy address", {"foreign-seen-by"}, false, true},
+      {"is no address of this system; no PKTFROM", {"foreign-origin"}, false, true},
+      {"is no address of this system, which OurAka must be", {"foreign-origin"}, false, true},
+      // Echo areas.
+      {"area has an empty name", {"empty-echo-name"}},
+      {"an echomail tag cannot carry", {"bad-echo-tag"}},
+      {" takes a tag ", {"reserved-echo-tag"}},
+      {"same name as record", {"duplicate-echo-name"}},
+      {"is none of CrashMail's groups A to Z", {}},  // the processor's go on past Z
+      {"group byte", {"bad-group"}},
+      {"group flags beyond Z", {"bad-group"}},
+      // Links.
+      {"archive type", {"bad-archive-type"}},
+      {"routing flag", {"bad-routing-flag"}},
+      {"password has a character outside printable ASCII", {"non-ascii-password"}},
+      {"PKT password has a comma", {"unwritable-password"}},
+      {"PKT password has a \"-\" first", {"unwritable-password"}},
+      {"PKT password is longer than", {"unwritable-password"}},
+      // Paths.
+      {"which has no directory; set PLUX_DRIVE_", {"unmapped-drive"}},
+      {"begins at the root of no drive", {"unmapped-drive"}},
+      {"is not a valid DOS name", {"bad-path"}},
+      {"maps to a Linux path", {"unwritable-path"}},
+      {"directory is not set", {"missing-directory"}},
+      // Texts.
+      {"has a control character", {"control-character"}, true},
+      // The formats' own matters.
+      {"echo list file is not set", {}},    // an uplink without a list
+      {"LogFile filename is not set", {}},  // the processor logs nowhere
+      {"has no CrashMail keyword", {}},     // origin lines, the echo list
+      {"has no fidoconfig keyword", {}},
+      {"has no EchoArea option", {}},
+      {"(see above)", {}},     // the note before says why
+      {"AccessGrp adds", {}},  // Husky's groups, made from the areas a link is in
+      {"without AccessGrp Husky gives it every group", {}},
+
+      {"has no place in AREAS.BBS", {}},                // an area's origin line
+      {"is not its link's", {}},                        // CrashMail has one origin a node
+      {"the name of an area of the Path section", {}},  // the export names that area
+      {"sysop name is empty", {}},
+      {"CrashMail gives it in messages", {}},  // the whole name is written
+      {" keeps; the ", {}},                    // the part a reader keeps is written
+      {"which ends the origin here", {}},
+      {"would make the first line a comment", {}},
+      {"is the NetMail directory", {}},  // CrashMail's own rule
+  };
+  return kinds;
+}
+
+// Each note of each export on the configuration that `files` reaches, held
+// against the check's findings there.
+void ExpectEveryNoteFound(const DosFileSystem& files, const std::string& directory,
+                          const std::string& context) {
+  std::multimap<std::pair<std::string, uint64_t>, std::string> findings;
+  std::set<std::string> found_anywhere;
+  CheckConfiguration(files, [&](const Finding& finding) {
+    findings.emplace(std::pair(std::string(finding.file), finding.record),
+                     std::string(finding.check_name()));
+    found_anywhere.insert(std::string(finding.check_name()));
+  });
+  const bool no_settings = [&] {
+    const auto [begin, end] = findings.equal_range({std::string(kSystemFileName), 0});
+    for (auto it = begin; it != end; ++it) {
+      if (it->second == "missing-file" || it->second == "unreadable-file") return true;
+    }
+    return false;
+  }();
+  for (const ExportFormatInfo& format : kExportFormats) {
+    for (const ExportNote& note : ExportNotes(format.format, files, directory)) {
+      const std::string where = context + ", --export=" + std::string(format.name) + ": " +
+                                note.file + ":" + std::to_string(note.record) + ": " + note.text;
+      const auto kind = std::find_if(
+          NoteKinds().begin(), NoteKinds().end(),
+          [&](const NoteKind& k) { return note.text.find(k.says) != std::string::npos; });
+      if (kind == NoteKinds().end()) {
+        ADD_FAILURE() << where << ": a note of no known kind";
+        continue;
+      }
+      if (kind->checks.empty()) continue;
+      // Read as empty settings: what the check left out with the file.
+      if (no_settings && (kind->needs_settings || note.file == kSystemFileName)) continue;
+      bool found = false;
+      for (const std::string_view check : kind->checks) {
+        if (kind->anywhere) {
+          found = found || found_anywhere.contains(std::string(check));
+          continue;
+        }
+        const auto [begin, end] = findings.equal_range({note.file, note.record});
+        for (auto it = begin; it != end; ++it) found = found || it->second == check;
+      }
+      EXPECT_TRUE(found) << where << ": no finding of " << kind->checks.front();
+    }
+  }
+}
+
+// Every fault an export notes is a finding of the check: on every fixture of
+// the table above and on the sample.
+TEST(ConfigCheckTest, EveryFaultAnExportNotesIsAFinding) {
+  for (const Case& c : Cases()) {
+    Fixture fixture;
+    c.change(fixture);
+    TestDir dir;
+    fixture.WriteTo(dir.path());
+    DosFileSystem::DriveRoots drives;
+    if (fixture.drive_c) drives['C' - 'A'] = (dir / "c").string();
+    ExpectEveryNoteFound(DosFileSystem(dir.path().string(), drives),
+                         std::filesystem::canonical(dir.path()).string(), c.check);
+  }
+  TestDir sample;
+  std::filesystem::copy(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample",
+                        sample.path(), std::filesystem::copy_options::recursive);
+  ExpectEveryNoteFound(DosFileSystem(sample.path().string(), {}),
+                       std::filesystem::canonical(sample.path()).string(), "the sample");
 }
 
 // The manual page's CHECKS section names every check once, as ".B name"
