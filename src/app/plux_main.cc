@@ -174,7 +174,8 @@ int RunCheckMode(const Options& options, Console& console, ConsoleOutput& consol
       console_output.error().Write("plux: standard output is closed\n");
       return 2;
     }
-    auto findings = OutputFile::Open(target, files, OutputFile::FileName::kLinux);
+    auto findings =
+        OutputFile::Open(target, files, OutputFile::FileName::kLinux, OutputFile::Writing::kWhole);
     findings->Claim(ConfigurationInputs(files), "the check's output");
     const CheckControls controls{.ignored = options.ignored_checks,
                                  .strict = options.strict,
@@ -250,7 +251,8 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
       }
       // Only the report creates a missing file; a document reads it as empty.
       if (document_wanted) {
-        document = OutputFile::Open(target, files, OutputFile::FileName::kLinux);
+        document = OutputFile::Open(target, files, OutputFile::FileName::kLinux,
+                                    OutputFile::Writing::kWhole);
         missing = MissingConfiguration::Before(files, MissingFile::kLeaveAbsent);
       } else {
         missing = MissingConfiguration::Before(files, MissingFile::kCreate);

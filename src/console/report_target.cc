@@ -32,8 +32,9 @@ std::unique_ptr<ReportTarget> ReportTarget::Open(const Target& target, Console& 
     case TargetKind::kFile:
       break;
   }
-  return ForDescriptor(OutputFile::Open(target, files, OutputFile::FileName::kDos, where), console,
-                       styles.file);
+  return ForDescriptor(OutputFile::Open(target, files, OutputFile::FileName::kDos,
+                                        OutputFile::Writing::kInPlace, where),
+                       console, styles.file);
 }
 
 std::unique_ptr<ReportTarget> ReportTarget::ForDescriptor(std::unique_ptr<OutputFile> output,

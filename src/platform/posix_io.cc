@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/signals.h"
 
@@ -48,6 +50,45 @@ class SystemCalls : public Io {
 };
 
 }  // namespace
+
+int Io::Fstat(int fd, struct stat& info) {
+  return Retrying([&] { return ::fstat(fd, &info); });
+}
+
+int Io::Stat(const std::string& path, struct stat& info) {
+  return Retrying([&] { return ::stat(path.c_str(), &info); });
+}
+
+int Io::RealPath(const std::string& path, std::string& resolved) {
+  const std::unique_ptr<char, void (*)(void*)> absolute(::realpath(path.c_str(), nullptr),
+                                                        std::free);
+  if (absolute == nullptr) return -errno;
+  resolved = absolute.get();
+  return 0;
+}
+
+int Io::Rename(const std::string& from, const std::string& to) {
+  return Retrying([&] { return ::rename(from.c_str(), to.c_str()); });
+}
+
+int Io::Unlink(const std::string& path) {
+  for (;;) {
+    if (::unlink(path.c_str()) == 0) return 0;
+    if (errno != EINTR) return -errno;
+  }
+}
+
+int Io::Ftruncate(int fd, off_t length) {
+  return Retrying([&] { return ::ftruncate(fd, length); });
+}
+
+int Io::Fchmod(int fd, mode_t mode) {
+  return Retrying([&] { return ::fchmod(fd, mode); });
+}
+
+int Io::Fchown(int fd, uid_t owner, gid_t group) {
+  return Retrying([&] { return ::fchown(fd, owner, group); });
+}
 
 Io& SystemIo() {
   static SystemCalls calls;

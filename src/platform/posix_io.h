@@ -1,9 +1,11 @@
 // The seam through which every file, pipe and terminal byte passes: open,
-// read, write and close. The system's calls retry after EINTR unless a stop
-// signal arrived; failures come back as -errno. Tests put an Io of their own
-// in its place to make any single operation fail.
+// read, write and close, and what is done to a file's name and status: stat,
+// rename, unlink, truncate, chmod, chown. The system's calls retry after EINTR unless a
+// stop signal arrived; failures come back as -errno. Tests put an Io of their
+// own in its place to make any single operation fail.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -23,6 +25,20 @@ class Io {
   virtual ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) = 0;
   virtual ssize_t Write(int fd, const void* buffer, size_t size) = 0;
   virtual int Close(int fd) = 0;
+
+  // The calls on names and status. Each does the system's call unless an Io
+  // of a test puts its own in its place.
+  virtual int Fstat(int fd, struct stat& info);
+  // Symbolic links followed.
+  virtual int Stat(const std::string& path, struct stat& info);
+  // The absolute path with every link and "." or ".." resolved, in `resolved`.
+  virtual int RealPath(const std::string& path, std::string& resolved);
+  virtual int Rename(const std::string& from, const std::string& to);
+  // Never throws, not even after a stop signal: it tidies up as a run ends.
+  virtual int Unlink(const std::string& path);
+  virtual int Ftruncate(int fd, off_t length);
+  virtual int Fchmod(int fd, mode_t mode);
+  virtual int Fchown(int fd, uid_t owner, gid_t group);
 };
 
 // The operating system's calls.

@@ -2,12 +2,14 @@
 // run must end through the fatal path, and the report must hold a prefix of
 // the complete report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -29,6 +31,7 @@ namespace {
 using testing::FaultyIo;
 using testing::ReadFile;
 using testing::TestDir;
+using testing::WriteFile;
 
 struct RunOutcome {
   int status;
@@ -133,6 +136,10 @@ TEST(IoFaultTest, JsonAndCheckFailOnlyThroughTheFatalPath) {
           continue;
         }
         EXPECT_TRUE(output == complete.substr(0, output.size())) << where;
+        // A file that was not there is not there after a failure either.
+        if (!mode.target.empty()) {
+          EXPECT_FALSE(std::filesystem::exists(dir / mode.target)) << where;
+        }
         // A failing output ends the check with status 2, without its count.
         EXPECT_EQ(run.status, mode.check ? 2 : 1) << where;
         EXPECT_EQ(run.console.find("warning"), std::string::npos) << where;
@@ -142,6 +149,165 @@ TEST(IoFaultTest, JsonAndCheckFailOnlyThroughTheFatalPath) {
       }
       EXPECT_GT(fail_at, 10) << mode.name << ": too few operations counted";
     }
+  }
+}
+
+// The names in `dir` that a run left behind as temporary files.
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".plux-")) names.push_back(name);
+  }
+  return names;
+}
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A document or an export over an existing file, every operation failing in
+// turn: the file is whole, the new one or the old one, never a mix, keeps its
+// mode, and no temporary file is left. Where a new file may not be made
+// beside it (EACCES), it is written in place.
+TEST(IoFaultTest, AFileReplacedWholeIsTheOldOneAfterAnyFailure) {
+  TestDir dir;
+  CopySample(dir);
+  const std::string old = "the file as it was\n";
+  const struct {
+    const char* name;
+    bool check;
+    std::optional<ExportFormat> format;
+  } modes[] = {
+      {"--json OUT", false, std::nullopt},
+      {"--check --json OUT", true, std::nullopt},
+      {"--export=crashmail OUT", false, ExportFormat::kCrashMail},
+  };
+  for (const auto& mode : modes) {
+    Options options;
+    options.quiet = true;
+    options.json = !mode.format;
+    options.check = mode.check;
+    options.export_format = mode.format;
+    options.command_tail = "OUT";
+    const auto put_old = [&] {
+      WriteFile(dir / "OUT", old);
+      std::filesystem::permissions(dir / "OUT", std::filesystem::perms(0640));
+    };
+    put_old();
+    const int clean = testing::RunInProcess(dir.path(), SystemIo(), options).status;
+    const std::string complete = ReadFile(dir / "OUT");
+    ASSERT_NE(complete, old) << mode.name;
+    for (int error : {EIO, ENOSPC, EACCES}) {
+      int fail_at = 1;
+      for (;; ++fail_at) {
+        ASSERT_LT(fail_at, 1000) << mode.name << ": the run never completes";
+        put_old();
+        FaultyIo io(fail_at, error);
+        const testing::InProcessResult run = testing::RunInProcess(dir.path(), io, options);
+        const std::string where = std::string(mode.name) + ", errno " + std::to_string(error) +
+                                  ", operation " + std::to_string(fail_at) + ": " + run.console;
+        const std::string now = ReadFile(dir / "OUT");
+        EXPECT_EQ(ModeOf(dir / "OUT"), 0640u) << where;
+        EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{}) << where;
+        if (!io.fired()) {
+          EXPECT_EQ(run.status, clean) << where;
+          EXPECT_TRUE(now == complete) << where;
+          break;
+        }
+        // A file the check cannot read is one of its findings.
+        if (mode.check && run.status == 1 && now.find("unreadable-file") != std::string::npos) {
+          continue;
+        }
+        // No new file beside it: the file itself is written.
+        if (error == EACCES && run.status == clean && now == complete) continue;
+        EXPECT_TRUE(now == old) << where;
+        EXPECT_EQ(run.status, mode.check ? 2 : 1) << where;
+      }
+      EXPECT_GT(fail_at, 10) << mode.name << ": too few operations counted";
+    }
+  }
+}
+
+// Passes every operation to the system; at the n-th open, read, write or
+// close (from 1) a stop signal arrives, as its handler notes it.
+class StopSignalIo : public Io {
+ public:
+  explicit StopSignalIo(int at) : at_(at) {}
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    Count();
+    return SystemIo().Open(path, flags, mode);
+  }
+  ssize_t Read(int fd, void* buffer, size_t size) override {
+    Count();
+    return SystemIo().Read(fd, buffer, size);
+  }
+  ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
+    Count();
+    return SystemIo().Pread(fd, buffer, size, offset);
+  }
+  ssize_t Write(int fd, const void* buffer, size_t size) override {
+    Count();
+    return SystemIo().Write(fd, buffer, size);
+  }
+  int Close(int fd) override {
+    Count();
+    return SystemIo().Close(fd);
+  }
+  bool fired() const { return count_ >= at_; }
+
+ private:
+  void Count() {
+    if (++count_ == at_) signal_state::stop_signal = SIGTERM;
+  }
+  int at_;
+  int count_ = 0;
+};
+
+// A stop signal at any point of an export over an existing file or to a new
+// one: the run ends with the signal and the file as it was (or absent), or
+// (the signal too late to stop it) the run completes; no temporary file is
+// left either way.
+TEST(IoFaultTest, AStopSignalLeavesTheFileAsItWas) {
+  TestDir dir;
+  CopySample(dir);
+  Options options;
+  options.quiet = true;
+  options.export_format = ExportFormat::kBinkd;
+  options.command_tail = "binkd.inc";
+  ASSERT_EQ(testing::RunInProcess(dir.path(), SystemIo(), options).status, 0);
+  const std::string complete = ReadFile(dir / "binkd.inc");
+  for (const bool existed : {true, false}) {
+    const std::string old = existed ? "the file as it was\n" : "";
+    int stopped = 0;
+    for (int at = 1;; ++at) {
+      ASSERT_LT(at, 1000) << "the run never completes";
+      std::filesystem::remove(dir / "binkd.inc");
+      if (existed) WriteFile(dir / "binkd.inc", old);
+      StopSignalIo io(at);
+      bool interrupted = false;
+      try {
+        testing::RunInProcess(dir.path(), io, options);
+      } catch (const Interrupted& stop) {
+        interrupted = stop.signal_number == SIGTERM;
+      }
+      signal_state::stop_signal = 0;
+      const std::string where = std::string(existed ? "over a file" : "a new file") +
+                                ", signal at operation " + std::to_string(at);
+      EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{}) << where;
+      if (interrupted) {
+        ++stopped;
+        EXPECT_EQ(std::filesystem::exists(dir / "binkd.inc"), existed) << where;
+        if (existed) {
+          EXPECT_TRUE(ReadFile(dir / "binkd.inc") == old) << where;
+        }
+      } else {
+        EXPECT_TRUE(ReadFile(dir / "binkd.inc") == complete) << where;
+      }
+      if (!io.fired()) break;
+    }
+    EXPECT_GT(stopped, 5);
   }
 }
 

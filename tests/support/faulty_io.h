@@ -1,6 +1,6 @@
 // An Io that passes every operation to the system but makes the n-th one
-// (open, read, write or close, counted from 1; or the n-th write alone) fail
-// with a chosen errno.
+// (open, read, write, close or a call on a name or status, counted from 1; or
+// the n-th write alone) fail with a chosen errno.
 #pragma once
 
 #include "platform/posix_io.h"
@@ -31,6 +31,31 @@ class FaultyIo : public Io {
     if (!Fails(false)) return SystemIo().Close(fd);
     SystemIo().Close(fd);  // the descriptor is gone all the same
     return -error_;
+  }
+
+  int Fstat(int fd, struct stat& info) override {
+    return Fails(false) ? -error_ : SystemIo().Fstat(fd, info);
+  }
+  int Stat(const std::string& path, struct stat& info) override {
+    return Fails(false) ? -error_ : SystemIo().Stat(path, info);
+  }
+  int RealPath(const std::string& path, std::string& resolved) override {
+    return Fails(false) ? -error_ : SystemIo().RealPath(path, resolved);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    return Fails(false) ? -error_ : SystemIo().Rename(from, to);
+  }
+  int Unlink(const std::string& path) override {
+    return Fails(false) ? -error_ : SystemIo().Unlink(path);
+  }
+  int Ftruncate(int fd, off_t length) override {
+    return Fails(false) ? -error_ : SystemIo().Ftruncate(fd, length);
+  }
+  int Fchmod(int fd, mode_t mode) override {
+    return Fails(false) ? -error_ : SystemIo().Fchmod(fd, mode);
+  }
+  int Fchown(int fd, uid_t owner, gid_t group) override {
+    return Fails(false) ? -error_ : SystemIo().Fchown(fd, owner, group);
   }
 
   // Whether the n-th operation was reached.

@@ -18,10 +18,11 @@
 namespace plux::testing {
 namespace {
 
-// Descriptor 1 is a file of a scratch directory while it lives.
+// Descriptor 1 is `path`, or a file of a scratch directory, while it lives.
 class CaughtStandardOutput {
  public:
-  CaughtStandardOutput() : path_(dir_ / "stdout") {
+  explicit CaughtStandardOutput(const std::filesystem::path& path)
+      : path_(path.empty() ? dir_ / "stdout" : path) {
     std::fflush(stdout);
     saved_ = dup(STDOUT_FILENO);
     const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -50,13 +51,14 @@ class CaughtStandardOutput {
 
 }  // namespace
 
-InProcessResult RunInProcess(const std::filesystem::path& dir, Io& io, const Options& options) {
+InProcessResult RunInProcess(const std::filesystem::path& dir, Io& io, const Options& options,
+                             const std::filesystem::path& standard_output_path) {
   Terminal terminal(-1, -1);
   StringSink console_bytes;
   ConsoleOutput console_output(console_bytes, console_bytes, ScreenStyle{false, false, 25}, false);
   TypedKeys keys;
   Console console(terminal, console_output, keys, ScreenStyle{false, false, 25});
-  CaughtStandardOutput standard_output;
+  CaughtStandardOutput standard_output(standard_output_path);
   const int status = RunPlux(options, console, console_output, DosFileSystem(dir.string(), {}, io));
   return {status, console_bytes.bytes(), standard_output.Release()};
 }

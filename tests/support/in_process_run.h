@@ -19,8 +19,10 @@ struct InProcessResult {
 };
 
 // Runs plux as `options` say (the report to REPORT.TXT unless they name
-// another target or mode) in `dir` through `io`.
-InProcessResult RunInProcess(const std::filesystem::path& dir, Io& io, const Options& options);
+// another target or mode) in `dir` through `io`. Descriptor 1 is the file
+// `standard_output` when one is named (/dev/null, say), else a scratch file.
+InProcessResult RunInProcess(const std::filesystem::path& dir, Io& io, const Options& options,
+                             const std::filesystem::path& standard_output = {});
 
 // `plux report.txt` (or another command tail) in `dir` through `io`.
 inline InProcessResult RunInProcess(const std::filesystem::path& dir, Io& io,
