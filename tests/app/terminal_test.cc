@@ -202,6 +202,7 @@ TEST(TerminalTest, TheScreenKeepsItsColoursHoweverItIsChosen) {
       {{"SCRN:"}, "", cleared, true},
       {{"scrn:"}, "", cleared, true},
       {{}, "s", "[F]ile         " + cleared, true},
+      {{}, "fSCRN:\r", "Filename: SCRN:\r\n" + cleared, true},
       {{"-q", "SCRN:"}, "", cleared, false},
       {{"SCRN: "}, "", after_notice, false},
       {{}, "fScrn:\r", "Filename: Scrn:\r\n" + after_notice, false},
