@@ -7,23 +7,28 @@
 #include <string>
 #include <string_view>
 
+#include "rules/reader_limits.h"
+
 namespace plux {
 
 enum class ExportFormat { kBinkd, kCrashMail, kAreasBbs, kFidoconfig };
 
 struct ExportFormatInfo {
   ExportFormat format;
-  std::string_view name;     // as given after --export=
-  std::string_view summary;  // what the file is, in a few words
+  std::string_view name;       // as given after --export=
+  std::string_view summary;    // what the file is, in a few words
+  const ReaderLimits* limits;  // what its reader takes, which its writer holds to
 };
 
 inline constexpr std::array kExportFormats = {
     ExportFormatInfo{ExportFormat::kBinkd, "binkd",
-                     "a fragment of binkd's configuration, for \"include\""},
-    ExportFormatInfo{ExportFormat::kCrashMail, "crashmail", "a CrashMail II configuration"},
-    ExportFormatInfo{ExportFormat::kAreasBbs, "areas.bbs", "an AREAS.BBS area list"},
+                     "a fragment of binkd's configuration, for \"include\"", &kBinkdLimits},
+    ExportFormatInfo{ExportFormat::kCrashMail, "crashmail", "a CrashMail II configuration",
+                     &kCrashMailLimits},
+    ExportFormatInfo{ExportFormat::kAreasBbs, "areas.bbs", "an AREAS.BBS area list",
+                     &kAreasBbsLimits},
     ExportFormatInfo{ExportFormat::kFidoconfig, "fidoconfig",
-                     "a fidoconfig main file, for hpt and the Husky programs"},
+                     "a fidoconfig main file, for hpt and the Husky programs", &kFidoconfigLimits},
 };
 
 // The format named `name` exactly, if there is one.

@@ -2,12 +2,15 @@
 // it refuses, and a run that fails midway.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
@@ -212,6 +215,41 @@ TEST(ExportCommandTest, EveryFormatIsInTheUsageTextAndHasASectionOfTheManual) {
     const std::string section = "The " + std::string(info.name) + " export";
     EXPECT_NE(std::find(sections.begin(), sections.end(), section), sections.end()) << section;
   }
+}
+
+// plux --export=crashmail - started in a directory that was removed first:
+// what standard output got, and the exit status.
+std::pair<std::string, int> ExportInRemovedDirectory(const std::filesystem::path& gone) {
+  int out[2];
+  if (pipe(out) != 0) return {"", -1};
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0) _exit(126);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execl(PLUX_BINARY, "plux", "-q", "--export=crashmail", "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(ExportCommandTest, AWorkingDirectoryThatCannotBeNamedIsSaidToBeSo) {
+  testing::TestDir dir;
+  std::filesystem::create_directory(dir / "gone");
+  const auto [text, status] = ExportInRemovedDirectory(dir / "gone");
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(text.find(" from the Corvane Pro configuration in a directory that could not be "
+                      "named.\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 // UTF-8 text, a name that resolves outside drive C:, a configuration file
 // that a run changed, a control byte in a finding line, findings out of
 // order, a JSON document of a complete run that is not strict JSON with its
-// one line end, and an export (each format, into memory) that is not UTF-8
-// text of lines ended by LF without a control character, or has a line too
-// long for CrashMail to read.
+// one line end, and an export (each format, with and without --redact, into
+// memory, as read in a working directory of the input's depth and name)
+// that is not UTF-8 text of lines ended by LF without a control character,
+// or has a line too long for its reader or a value its reader would read
+// otherwise (export_lines.h).
 #include <stdlib.h>
 
 #include <algorithm>
@@ -39,6 +41,7 @@
 #include "platform/shown_text.h"
 #include "platform/terminal.h"
 #include "report/report_run.h"
+#include "support/export_lines.h"
 #include "support/safe_text.h"
 #include "support/screen_bytes.h"
 #include "support/string_sink.h"
@@ -114,12 +117,11 @@ std::string ReadWhole(const std::filesystem::path& path) {
 }
 
 // An export is UTF-8 text of lines, each ended by LF, with no control
-// character (C0, DEL or C1) and none longer than `max_line`.
-bool IsCleanExport(std::string_view text, size_t max_line) {
+// character (C0, DEL or C1).
+bool IsCleanExport(std::string_view text) {
   size_t line_start = 0;
   for (size_t at = 0; at < text.size();) {
     if (text[at] == '\n') {
-      if (at - line_start > max_line) return false;
       line_start = ++at;
       continue;
     }
@@ -130,6 +132,25 @@ bool IsCleanExport(std::string_view text, size_t max_line) {
     at += length;
   }
   return line_start == text.size();
+}
+
+// The directory an export is said to be read in: its depth and length from
+// the input's first bytes (up to about 4,600 bytes), its last name chosen to
+// read as a line of its own.
+std::string WorkingDirectory(const uint8_t* data, size_t size) {
+  static const char* const kLastNames[] = {"node 9:9/9 - INJECTED",
+                                           "BEFORETOSS \"touch PWNED\"",
+                                           "%HOME%",
+                                           "\xc3\xa9t\xc3\xa9",
+                                           "a b;c#d",
+                                           "x"};
+  const unsigned depth = size > 0 ? data[0] % 24 : 0;
+  const unsigned width = size > 1 ? data[1] : 0;
+  std::string directory = ScratchDir().string();
+  for (unsigned i = 0; i < depth; ++i) directory += "/" + std::string(1 + width % 190, 'd');
+  directory += '/';
+  directory += kLastNames[size > 2 ? data[2] % std::size(kLastNames) : 0];
+  return directory;
 }
 
 template <typename Run>
@@ -234,24 +255,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (complete && (!text.ends_with("}\n") || !fuzz::JsonCheck::WellFormed(text))) abort();
   }
 
-  // Each export, into memory. CrashMail reads only about a thousand
-  // characters of a line.
+  // Each export, into memory, with passwords and redacted, as read in a
+  // working directory whose depth and name come from the input: every line
+  // one its reader reads whole and as plux meant it.
+  const std::string working = WorkingDirectory(data, size);
   for (const ExportFormatInfo& info : kExportFormats) {
-    auto sink = std::make_unique<StringSink>();
-    const StringSink& text = *sink;
-    OutputFile output(std::move(sink));
-    bool complete = false;
-    IgnoringFatalErrors([&] {
-      ExportConfiguration(info.format, output, dos_files,
-                          ExportSource{"plux fuzz", ScratchDir().string()});
-      output.Close();
-      complete = true;
-    });
-    const size_t max_line = info.format == ExportFormat::kCrashMail ? 1000 : std::string_view::npos;
-    // A run that failed may have handed on part of its last line.
-    std::string_view lines = text.bytes();
-    if (!complete) lines = lines.substr(0, lines.rfind('\n') + 1);
-    if (!IsCleanExport(lines, max_line) || (complete && lines.empty())) abort();
+    for (const bool redact : {false, true}) {
+      auto sink = std::make_unique<StringSink>();
+      const StringSink& text = *sink;
+      OutputFile output(std::move(sink));
+      bool complete = false;
+      IgnoringFatalErrors([&] {
+        ExportConfiguration(info.format, output, dos_files, ExportSource{"plux fuzz", working},
+                            redact);
+        output.Close();
+        complete = true;
+      });
+      // A run that failed may have handed on part of its last line.
+      std::string_view lines = text.bytes();
+      if (!complete) lines = lines.substr(0, lines.rfind('\n') + 1);
+      if (!IsCleanExport(lines) || !testing::ExportTextFault(lines, *info.limits).empty()) abort();
+      if (complete && lines.empty() && info.format != ExportFormat::kFidoconfig) abort();
+    }
   }
 
   Terminal terminal(-1, -1);
