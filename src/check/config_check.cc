@@ -80,7 +80,11 @@ class Checker final : public ConfigVisitor {
   void ShortSystemFile(const SystemRecord& system);
   void CheckOwnAddresses(const SystemRecord& system);
   bool IsOwnAddress(const NodeAddress& address) const { return IsOwnKey(AddressKey(address)); }
-  bool IsOwnKey(uint64_t key) const;
+  bool IsOwnKey(uint64_t key) const {
+    const unsigned bit = OwnFilterBit(key);
+    if ((own_filter_[bit / 64] >> (bit % 64) & 1) == 0) return false;
+    return std::binary_search(own_keys_.begin(), own_keys_.end(), key);
+  }
   static unsigned OwnFilterBit(uint64_t key) {
     return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 56);
   }
@@ -272,12 +276,6 @@ void Checker::CheckOwnAddresses(const SystemRecord& system) {
     const unsigned bit = OwnFilterBit(key);
     own_filter_[bit / 64] |= uint64_t{1} << (bit % 64);
   }
-}
-
-bool Checker::IsOwnKey(uint64_t key) const {
-  const unsigned bit = OwnFilterBit(key);
-  if ((own_filter_[bit / 64] >> (bit % 64) & 1) == 0) return false;
-  return std::binary_search(own_keys_.begin(), own_keys_.end(), key);
 }
 
 void Checker::OwnAddressAsPeer(std::string_view file, uint64_t record) {

@@ -9,10 +9,10 @@ namespace plux {
 
 namespace {
 
-constexpr std::array<SmallNumberText, kSmallNumberCount> MakeSmallNumberTexts() {
-  std::array<SmallNumberText, kSmallNumberCount> table{};
+constexpr std::array<NumberText, kNumberTextCount> MakeNumberTexts() {
+  std::array<NumberText, kNumberTextCount> table{};
   for (unsigned n = 0; n < table.size(); ++n) {
-    char reversed[4];
+    char reversed[5];
     unsigned length = 0;
     unsigned rest = n;
     do {
@@ -25,39 +25,26 @@ constexpr std::array<SmallNumberText, kSmallNumberCount> MakeSmallNumberTexts() 
   return table;
 }
 
-// Writes a number from 0 to 9999 at `out`; returns the end. Four bytes are
-// stored whatever its length: the buffer has room past the text for them.
-inline char* PutSmall(unsigned number, char* out) {
-  const SmallNumberText& small = kSmallNumberTexts[number];
-  std::memcpy(out, small.digits, 4);
-  return out + small.length;
-}
-
 // Writes `value` in plain signed decimal at `out`; returns the end.
-inline char* PutNumber(int value, char* out) {
-  unsigned magnitude = static_cast<unsigned>(value);
+char* PutNumber(int value, char* out) {
+  if (value == -32768) {
+    std::memcpy(out, "-32768", 6);
+    return out + 6;
+  }
   if (value < 0) {
     *out++ = '-';
-    magnitude = 0u - magnitude;
+    value = -value;
   }
-  if (magnitude >= kSmallNumberCount) {  // 10000 to 32768: a leading digit, then four
-    *out++ = static_cast<char>('0' + magnitude / 10000);
-    const unsigned small = magnitude % 10000;  // with its leading zeros
-    out[0] = static_cast<char>('0' + small / 1000);
-    out[1] = static_cast<char>('0' + small / 100 % 10);
-    out[2] = static_cast<char>('0' + small / 10 % 10);
-    out[3] = static_cast<char>('0' + small % 10);
-    return out + 4;
-  }
-  return PutSmall(magnitude, out);
+  const NumberText& text = kNumberTexts[static_cast<unsigned>(value)];
+  std::memcpy(out, text.digits, text.length);
+  return out + text.length;
 }
 
 }  // namespace
 
-constinit const std::array<SmallNumberText, kSmallNumberCount> kSmallNumberTexts =
-    MakeSmallNumberTexts();
+constinit const std::array<NumberText, kNumberTextCount> kNumberTexts = MakeNumberTexts();
 
-size_t FormatLargeAddressTo(NodeAddress words, char* out) {
+size_t FormatSignedAddressTo(NodeAddress words, char* out) {
   char* at = PutNumber(words.zone, out);
   *at++ = ':';
   at = PutNumber(words.net, at);

@@ -47,47 +47,44 @@ inline NodeAddress DecodeAddress(const char* bytes) {
 // FormatAddressTo may write a few bytes past the text, within this size.
 inline constexpr size_t kAddressBufferSize = 32;
 
-// The decimal text of every number from 0 to 9999, for the addresses
-// formatted by the million, nearly all of whose words are that small: four
-// bytes of digits (those past the length unspecified) and the length, eight
-// bytes to an entry so that the lookup is a shift.
-struct SmallNumberText {
+// The decimal text of every number from 0 to 32767, for the addresses
+// formatted by the million: up to five digits (the bytes past the length
+// unspecified) and the length in the last byte, eight bytes to an entry, so
+// that the lookup is a shift and the text one store.
+struct NumberText {
   char digits[7];
   unsigned char length;
 };
-inline constexpr size_t kSmallNumberCount = 10000;
-extern const std::array<SmallNumberText, kSmallNumberCount> kSmallNumberTexts;
+inline constexpr size_t kNumberTextCount = 32768;
+extern const std::array<NumberText, kNumberTextCount> kNumberTexts;
 
-// FormatAddressTo for an address with a word outside 0 to 9999.
-size_t FormatLargeAddressTo(NodeAddress words, char* out);
+// FormatAddressTo for an address with a negative word.
+size_t FormatSignedAddressTo(NodeAddress words, char* out);
 
 // zone ":" net "/" node "." point, for example 2:250/123.0 (7 to 27
 // characters), at `out` (kAddressBufferSize bytes); returns the length.
 inline size_t FormatAddressTo(const NodeAddress& address, char* out) {
   // Read once, so that the stores into `out` (which may alias anything) do
-  // not force the words to be read again after each one. 22768 added to a
-  // word's low 15 bits sets its top bit exactly when it is 10000 or more; a
-  // negative word has its top bit set already: one test for the four.
+  // not force the words to be read again after each one; one test of the
+  // four words' signs.
   const uint64_t lanes = AddressKey(address);
-  constexpr uint64_t kLow15 = 0x7FFF7FFF7FFF7FFF;
-  constexpr uint64_t kTop = 0x8000800080008000;
-  constexpr uint64_t kBias = 0x58F058F058F058F0;  // 32768 - 10000 in each word
-  if (((((lanes & kLow15) + kBias) | lanes) & kTop) != 0) {
-    return FormatLargeAddressTo(address, out);
-  }
+  if ((lanes & 0x8000800080008000) != 0) return FormatSignedAddressTo(address, out);
   char* at = out;
-  const auto put = [&at](uint64_t word, char after) {
-    const SmallNumberText& text = kSmallNumberTexts[word & 0xFFFF];
-    std::memcpy(at, text.digits, 4);  // the buffer has room past the text
+  // Each number's eight bytes are stored whole: the buffer has room past
+  // the text (at most 23 characters here) for them.
+  const auto put = [&at](uint64_t word) {
+    const NumberText& text = kNumberTexts[word & 0x7FFF];
+    std::memcpy(at, &text, sizeof text);
     at += text.length;
-    *at++ = after;
   };
-  put(lanes, ':');
-  put(lanes >> 16, '/');
-  put(lanes >> 32, '.');
-  const SmallNumberText& point = kSmallNumberTexts[lanes >> 48];
-  std::memcpy(at, point.digits, 4);
-  return static_cast<size_t>(at - out) + point.length;
+  put(lanes);
+  *at++ = ':';
+  put(lanes >> 16);
+  *at++ = '/';
+  put(lanes >> 32);
+  *at++ = '.';
+  put(lanes >> 48);
+  return static_cast<size_t>(at - out);
 }
 
 // An address's text held in place, for a single address in a line.
