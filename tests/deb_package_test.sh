@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the Debian package from a release build and checks its metadata, its
 # files (binary, compressed manual page, copyright with the licence of
-# LICENSE, changelog, README, JSON schema, the sample configuration with its
+# LICENSE, changelog, README, the JSON schemas, the sample configuration with its
 # expected report, bash completion) and the hardening of the binary. The
 # packaged plux must write the packaged sample's report. lintian is run on it
 # by .ci/run.
@@ -19,7 +19,8 @@ done
 echo "$info" | grep -q "Maintainer: .*@localhost" && { echo "Maintainer on localhost"; exit 1; }
 doc=usr/share/doc/plux
 for file in usr/bin/plux usr/share/man/man1/plux.1.gz $doc/copyright $doc/changelog.gz \
-            $doc/README.md $doc/plux-configuration.schema.json $doc/examples/sample/corvane.dat \
+            $doc/README.md $doc/plux-configuration.schema.json $doc/plux-check.schema.json \
+            $doc/examples/sample/corvane.dat \
             $doc/examples/sample/echos.dat $doc/examples/sample/links.dat \
             $doc/examples/sample/forward.dat $doc/examples/sample/MWORK/MCONF.DAT \
             $doc/examples/sample-report.txt $doc/examples/sample-check.txt \
@@ -51,4 +52,4 @@ done
 # The packaged sample gives the packaged report.
 (cd "$unpacked/$doc/examples/sample" && "$unpacked/usr/bin/plux" -q "$unpacked/report.txt")
 cmp "$unpacked/REPORT.TXT" "$unpacked/$doc/examples/sample-report.txt"
-echo "$deb holds plux, its manual page, copyright, changelog, schema, sample and completion"
+echo "$deb holds plux, its manual page, copyright, changelog, schemas, sample and completion"

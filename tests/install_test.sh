@@ -13,6 +13,7 @@ test -x "$work/prefix/bin/plux"
 test -f "$work/prefix/share/man/man1/plux.1.gz"
 test -f "$work/prefix/share/doc/plux/copyright"
 test -f "$work/prefix/share/doc/plux/plux-configuration.schema.json"
+test -f "$work/prefix/share/doc/plux/plux-check.schema.json"
 test -f "$work/prefix/share/bash-completion/completions/plux"
 
 cp -R "$work/prefix/share/doc/plux/examples/sample" "$work/sample"

@@ -80,7 +80,8 @@ void System(JsonWriter& json, const SystemRecord& system) {
 
 // Each path as stored and the Linux path it maps to (null when it cannot be
 // mapped: a drive without its PLUX_DRIVE_ variable, a path from the root of no
-// drive, a name the DOS rules refuse).
+// drive, a name the DOS rules refuse, a path that is not set, but for the
+// Node 1 path, which is then the current directory).
 void Paths(JsonWriter& json, const SystemRecord& system, const DosFileSystem& files) {
   json.Key("paths");
   json.BeginObject();
@@ -90,8 +91,11 @@ void Paths(JsonWriter& json, const SystemRecord& system, const DosFileSystem& fi
     json.BeginObject();
     TextMember(json, "dos", dos);
     json.Key("linux");
-    // The path holds the names found on disk, which are Linux text.
-    const MappedPath mapped = MapDosPath(dos, files);
+    // An empty Node 1 path is the current directory, where the run reads
+    // MWORK\MCONF.DAT: it maps as ".\" does. The path holds the names
+    // found on disk, which are Linux text.
+    const bool current_directory = path.kind == PathField::Kind::kNode1Path && dos.empty();
+    const MappedPath mapped = MapDosPath(current_directory ? ".\\" : dos, files);
     if (mapped.fault == PathFault::kNone || mapped.fault == PathFault::kNotUtf8) {
       json.Utf8String(LinuxTextAsUtf8(mapped.path));
     } else {

@@ -84,7 +84,13 @@ const std::string kEmptyDocument = [] {
   for (const char* name : {"echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
     WriteFile(config.dir / name, "");
   }
-  return testing::JsonDocumentIn(config.dir.path());
+  std::string document = testing::JsonDocumentIn(config.dir.path());
+  // The empty Node 1 path is the run's directory: "./" for plux run there.
+  const std::string in_process = "\"linux\": \"" + config.dir.path().string() + "/\"";
+  if (const size_t at = document.find(in_process); at != std::string::npos) {
+    document.replace(at, in_process.size(), "\"linux\": \"./\"");
+  }
+  return document;
 }();
 
 RunOptions AsUser(uid_t user) {

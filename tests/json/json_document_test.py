@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""plux --json against a strict parser, the schema and the report.
+"""plux --json against a strict parser, the schema and the report, and
+plux --check --json against its schema and the check's lines.
 
 For generated configurations, the fuzzer's seed configurations and one whose
 texts hold every byte: the document is one strict JSON text (UTF-8, no
 duplicate member, no NaN, control characters escaped) with one line end after
 it, it validates against the schema, and every echo area, link and uplink of
 the report appears in it with the same values, and its problems are the
-lines of plux --check. Exits 77 (skipped) when the
-jsonschema module is missing.
+lines of plux --check. The check's document validates against its own
+schema, its findings are the same objects as those problems and its counts
+count them. Exits 77 (skipped) when the jsonschema module is missing.
 
-  json_document_test.py PLUX MAKE_CONFIG FUZZ_SEEDS SCHEMA
+  json_document_test.py PLUX MAKE_CONFIG FUZZ_SEEDS SCHEMA CHECK_SCHEMA
 """
 import copy
 import json
@@ -24,7 +26,7 @@ except ImportError:
     print("SKIPPED: the jsonschema module is missing (apt-get install python3-jsonschema)")
     sys.exit(77)
 
-PLUX, MAKE_CONFIG, FUZZ_SEEDS, SCHEMA = sys.argv[1:5]
+PLUX, MAKE_CONFIG, FUZZ_SEEDS, SCHEMA, CHECK_SCHEMA = sys.argv[1:6]
 LABEL = 22  # the width of a report label
 DISPLAY = 54  # report values are cut to this many characters
 FILES = ["corvane.dat", "MWORK/MCONF.DAT", "echos.dat", "links.dat", "forward.dat"]
@@ -131,12 +133,20 @@ def compare(where, report, document):
     return len(areas) + len(links) + len(uplinks)
 
 
-def check(where, dir, validator):
+def check(where, dir, validators):
     """The document of the configuration in `dir`; checks it and compares it
     with the report. Returns the document, or None when plux failed."""
+    validator, check_validator = validators
     result = run(dir, ["--json"])
     # The check sees what the document saw: the report creates a missing file.
     check_lines = run(dir, ["--check"]).stdout.decode("utf-8").splitlines()
+    check_document = strict_loads(run(dir, ["--check", "--json"]).stdout)
+    for error in check_validator.iter_errors(check_document):
+        fail(where, f"check schema: {error.message} at {list(error.absolute_path)}")
+    findings = check_document["findings"]
+    for severity, count in [("error", "errors"), ("warning", "warnings")]:
+        if check_document[count] != sum(1 for f in findings if f["severity"] == severity):
+            fail(where, f"the check's {count} are {check_document[count]}")
     report_run = run(dir, ["REPORT.TXT"])
     if result.returncode != report_run.returncode:
         fail(where, f"--json exits {result.returncode}, the report {report_run.returncode}")
@@ -173,6 +183,8 @@ def check(where, dir, validator):
     if problems != lines:
         fail(where, f"{len(problems)} problems, {len(lines)} lines from --check; first "
              f"difference {next((a, b) for a, b in zip(problems + [''], lines + ['']) if a != b)}")
+    if findings != document["problems"]:
+        fail(where, "the check's document has other findings than the problems")
     print(f"{where}: {len(data)} bytes, {records} records and {len(problems)} problems compared")
     return document
 
@@ -211,17 +223,25 @@ def every_byte(dir):
     return texts
 
 
-def main():
-    with open(SCHEMA) as f:
+def validator_of(path):
+    with open(path) as f:
         schema = json.load(f)
     jsonschema.Draft202012Validator.check_schema(schema)
-    validator = jsonschema.Draft202012Validator(schema)
+    if not schema.get("$id"):
+        fail(path, "the schema has no $id")
+    return jsonschema.Draft202012Validator(schema)
+
+
+def main():
+    validator = validator_of(SCHEMA)
+    check_validator = validator_of(CHECK_SCHEMA)
+    validators = (validator, check_validator)
     with tempfile.TemporaryDirectory() as work:
         sample = None
         for scale, seed in [("0.01", "1"), ("0.05", "2")]:
             dir = os.path.join(work, f"scale-{scale}")
             subprocess.run([MAKE_CONFIG, "--scale", scale, "--seed", seed, dir], check=True)
-            document = check(f"generated, scale {scale}", dir, validator)
+            document = check(f"generated, scale {scale}", dir, validators)
             sample = sample or document
         seeds = os.path.join(work, "seeds")
         subprocess.run([FUZZ_SEEDS, seeds], check=True)
@@ -229,10 +249,10 @@ def main():
             dir = os.path.join(work, "seed-" + name)
             with open(os.path.join(seeds, name), "rb") as f:
                 split_seed(f.read(), dir)
-            check(f"fuzz seed {name}", dir, validator)
+            check(f"fuzz seed {name}", dir, validators)
         dir = os.path.join(work, "every-byte")
         texts = every_byte(dir)
-        document = check("every byte", dir, validator)
+        document = check("every byte", dir, validators)
         if document:
             got = {key: document["system"].get(key) for key in ["sysop_name", "origin_line"]}
             got["log_file"] = document["paths"]["log_file"]["dos"]
@@ -257,6 +277,23 @@ def main():
                 broken.append(validator.is_valid(document))
             if any(broken):
                 fail("schema", f"accepts broken documents: {broken}")
+            # And the check's.
+            findings = {"format": "plux-check", "version": 1, "errors": 0, "warnings": 1,
+                        "ignored": 0, "findings": [dict(sample["problems"][0])]}
+            if not check_validator.is_valid(findings):
+                fail("check schema", "refuses a document of one finding")
+            broken = []
+            for change in [lambda d: d.update(format="plux-configuration"),
+                           lambda d: d.update(errors=-1),
+                           lambda d: d.pop("ignored"),
+                           lambda d: d["findings"][0].update(severity="note"),
+                           lambda d: d["findings"][0].update(check="Unknown Node"),
+                           lambda d: d["findings"][0].pop("message")]:
+                document = copy.deepcopy(findings)
+                change(document)
+                broken.append(check_validator.is_valid(document))
+            if any(broken):
+                fail("check schema", f"accepts broken documents: {broken}")
     for failure in failures[:50]:
         print("FAIL", failure)
     return 1 if failures else 0

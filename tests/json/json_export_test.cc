@@ -189,5 +189,22 @@ TEST(JsonExportTest, PathsAsStoredAndAsMapped) {
             std::string::npos);
 }
 
+// An empty Node 1 path is the directory the run reads the conference file
+// in, not a path that cannot be mapped; the other paths not set have none.
+TEST(JsonExportTest, AnEmptyNode1PathIsTheCurrentDirectory) {
+  TestDir dir;
+  std::filesystem::create_directories(dir / "MWORK");
+  ConfigBytes(256).Text(20, "Sysops").WriteTo(dir / "MWORK" / "MCONF.DAT");
+  ConfigBytes(system_record::kBytesRead).WriteTo(dir / "corvane.dat");
+  const std::string document = Document(dir);
+  EXPECT_NE(document.find("\"node1_path\": {\n      \"dos\": \"\",\n      \"linux\": \"" +
+                          dir.path().string() + "/\""),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("\"1\": \"Sysops\""), std::string::npos);  // read there
+  EXPECT_NE(document.find("\"netmail_directory\": {\n      \"dos\": \"\",\n      \"linux\": null"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace plux
