@@ -30,6 +30,7 @@ namespace {
 
 using testing::FaultyIo;
 using testing::ReadFile;
+using testing::TemporaryFiles;
 using testing::TestDir;
 using testing::WriteFile;
 
@@ -152,16 +153,6 @@ TEST(IoFaultTest, JsonAndCheckFailOnlyThroughTheFatalPath) {
   }
 }
 
-// The names in `dir` that a run left behind as temporary files.
-std::vector<std::string> TemporaryFiles(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".plux-")) names.push_back(name);
-  }
-  return names;
-}
-
 unsigned ModeOf(const std::filesystem::path& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
@@ -191,9 +182,15 @@ TEST(IoFaultTest, AFileReplacedWholeIsTheOldOneAfterAnyFailure) {
     options.check = mode.check;
     options.export_format = mode.format;
     options.command_tail = "OUT";
+    // As root, the file is another user's, so that the new one is given its
+    // owner as well.
+    const bool root = geteuid() == 0;
     const auto put_old = [&] {
       WriteFile(dir / "OUT", old);
       std::filesystem::permissions(dir / "OUT", std::filesystem::perms(0640));
+      if (root) {
+        ASSERT_EQ(chown((dir / "OUT").c_str(), 65534, 65534), 0);
+      }
     };
     put_old();
     const int clean = testing::RunInProcess(dir.path(), SystemIo(), options).status;
@@ -210,6 +207,11 @@ TEST(IoFaultTest, AFileReplacedWholeIsTheOldOneAfterAnyFailure) {
                                   ", operation " + std::to_string(fail_at) + ": " + run.console;
         const std::string now = ReadFile(dir / "OUT");
         EXPECT_EQ(ModeOf(dir / "OUT"), 0640u) << where;
+        struct stat info {};
+        ASSERT_EQ(stat((dir / "OUT").c_str(), &info), 0);
+        if (root) {
+          EXPECT_EQ(info.st_uid, 65534u) << where;
+        }
         EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{}) << where;
         if (!io.fired()) {
           EXPECT_EQ(run.status, clean) << where;

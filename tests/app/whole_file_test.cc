@@ -20,6 +20,7 @@ namespace {
 using testing::ReadFile;
 using testing::RunOptions;
 using testing::RunPlux;
+using testing::TemporaryFiles;
 using testing::TestDir;
 using testing::WriteFile;
 
@@ -34,16 +35,6 @@ struct stat StatusOf(const std::filesystem::path& path) {
   struct stat info {};
   EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
   return info;
-}
-
-// The entries of `dir` (not below it) that a run left as temporary files.
-std::vector<std::string> TemporaryFiles(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".plux-")) names.push_back(name);
-  }
-  return names;
 }
 
 // A configuration of all five files, readable by anyone, in a directory

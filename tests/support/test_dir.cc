@@ -42,6 +42,15 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
   return entries;
 }
 
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".plux-")) names.push_back(name);
+  }
+  return names;
+}
+
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace plux::testing {
 
@@ -41,6 +42,10 @@ struct ConfigDir {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+
+// The entries of `dir` (not below it) named as the temporary files of a
+// file replaced whole are (".plux-..."): what a run left behind.
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& dir);
 
 // Every entry below `dir` by relative path: a file with its bytes, a
 // directory as "/". Two snapshots are equal when nothing was created,
