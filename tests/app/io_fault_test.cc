@@ -23,6 +23,7 @@
 #include "support/config_builder.h"
 #include "support/faulty_io.h"
 #include "support/in_process_run.h"
+#include "support/nth_operation_io.h"
 #include "support/test_dir.h"
 
 namespace plux {
@@ -232,41 +233,6 @@ TEST(IoFaultTest, AFileReplacedWholeIsTheOldOneAfterAnyFailure) {
   }
 }
 
-// Passes every operation to the system; at the n-th open, read, write or
-// close (from 1) a stop signal arrives, as its handler notes it.
-class StopSignalIo : public Io {
- public:
-  explicit StopSignalIo(int at) : at_(at) {}
-  int Open(const std::string& path, int flags, mode_t mode) override {
-    Count();
-    return SystemIo().Open(path, flags, mode);
-  }
-  ssize_t Read(int fd, void* buffer, size_t size) override {
-    Count();
-    return SystemIo().Read(fd, buffer, size);
-  }
-  ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
-    Count();
-    return SystemIo().Pread(fd, buffer, size, offset);
-  }
-  ssize_t Write(int fd, const void* buffer, size_t size) override {
-    Count();
-    return SystemIo().Write(fd, buffer, size);
-  }
-  int Close(int fd) override {
-    Count();
-    return SystemIo().Close(fd);
-  }
-  bool fired() const { return count_ >= at_; }
-
- private:
-  void Count() {
-    if (++count_ == at_) signal_state::stop_signal = SIGTERM;
-  }
-  int at_;
-  int count_ = 0;
-};
-
 // A stop signal at any point of an export over an existing file or to a new
 // one: the run ends with the signal and the file as it was (or absent), or
 // (the signal too late to stop it) the run completes; no temporary file is
@@ -287,7 +253,7 @@ TEST(IoFaultTest, AStopSignalLeavesTheFileAsItWas) {
       ASSERT_LT(at, 1000) << "the run never completes";
       std::filesystem::remove(dir / "binkd.inc");
       if (existed) WriteFile(dir / "binkd.inc", old);
-      StopSignalIo io(at);
+      testing::NthOperationIo io(at, [] { signal_state::stop_signal = SIGTERM; });
       bool interrupted = false;
       try {
         testing::RunInProcess(dir.path(), io, options);

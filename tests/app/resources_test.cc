@@ -28,6 +28,7 @@
 #include "platform/terminal.h"
 #include "support/config_builder.h"
 #include "support/in_process_run.h"
+#include "support/nth_operation_io.h"
 #include "support/run_plux.h"
 #include "support/string_sink.h"
 #include "support/test_dir.h"
@@ -41,38 +42,10 @@ using testing::RunOptions;
 using testing::RunPlux;
 using testing::TestDir;
 
-// Passes every operation to the system, but the n-th open, read or write
-// (counted from 1) finds no memory, as an allocation inside it would.
-class ExhaustedIo : public Io {
- public:
-  explicit ExhaustedIo(int fail_at) : fail_at_(fail_at) {}
-  int Open(const std::string& path, int flags, mode_t mode) override {
-    Count();
-    return SystemIo().Open(path, flags, mode);
-  }
-  ssize_t Read(int fd, void* buffer, size_t size) override {
-    Count();
-    return SystemIo().Read(fd, buffer, size);
-  }
-  ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) override {
-    Count();
-    return SystemIo().Pread(fd, buffer, size, offset);
-  }
-  ssize_t Write(int fd, const void* buffer, size_t size) override {
-    Count();
-    return SystemIo().Write(fd, buffer, size);
-  }
-  // Close runs in destructors too, where nothing may be thrown.
-  int Close(int fd) override { return SystemIo().Close(fd); }
-  bool fired() const { return count_ >= fail_at_; }
-
- private:
-  void Count() {
-    if (++count_ == fail_at_) throw std::bad_alloc();
-  }
-  int fail_at_;
-  int count_ = 0;
-};
+// The n-th open, read or write (counted from 1) finds no memory.
+testing::NthOperationIo ExhaustedIo(int fail_at) {
+  return testing::NthOperationIo(fail_at, [] { throw std::bad_alloc(); });
+}
 
 TEST(ResourcesTest, NoMemoryAnywhereEndsAsOutOfStringSpaceWithTheReportKept) {
   TestDir dir;
@@ -83,7 +56,7 @@ TEST(ResourcesTest, NoMemoryAnywhereEndsAsOutOfStringSpaceWithTheReportKept) {
   for (int fail_at = 1;; ++fail_at) {
     ASSERT_LT(fail_at, 1000) << "the run never completes";
     std::filesystem::remove(dir / "REPORT.TXT");
-    ExhaustedIo io(fail_at);
+    testing::NthOperationIo io = ExhaustedIo(fail_at);
     const auto [status, console, standard_output] = testing::RunInProcess(dir.path(), io);
     if (!io.fired()) {
       EXPECT_EQ(status, 0);
@@ -146,7 +119,7 @@ TEST(ResourcesTest, NoMemoryInTheCheckIsStatusTwoOnStandardError) {
   options.check = true;
   for (int fail_at = 1;; ++fail_at) {
     ASSERT_LT(fail_at, 1000) << "the run never completes";
-    ExhaustedIo io(fail_at);
+    testing::NthOperationIo io = ExhaustedIo(fail_at);
     const testing::InProcessResult run = testing::RunInProcess(dir.path(), io, options);
     if (!io.fired()) {
       EXPECT_EQ(run.status, 1);  // the sample has errors
