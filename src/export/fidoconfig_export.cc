@@ -108,6 +108,10 @@ void AddGroup(FidoconfigExport::GroupSet& set, unsigned group) {
 
 // The groups of `set` as AccessGrp lists them: "A,B,G26".
 void AppendGroupList(const FidoconfigExport::GroupSet& set, std::string& out) {
+  if (set == FidoconfigExport::GroupSet{(uint64_t{1} << 26) - 1}) {
+    out += "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z";  // the commonest by far
+    return;
+  }
   bool first = true;
   for (unsigned word = 0; word < set.size(); ++word) {
     for (uint64_t bits = set[word]; bits != 0; bits &= bits - 1) {
@@ -346,6 +350,7 @@ void FidoconfigExport::IndexLink(const Link& link) {
   if (!HuskyAddress(link.address).empty() || IsOwnAddress(link.address)) return;
   const auto ordinal = static_cast<uint32_t>(groups_.size());
   if (!links_.Insert(AddressKey(link.address), KnownLink{link.record, ordinal}).second) return;
+  letters_of_every_link_ &= link.group_flags;
   GroupSet letters{};
   for (int letter = 0; letter < kGroupFlagCount; ++letter) {
     if (HasGroupFlag(link.group_flags, letter)) AddGroup(letters, static_cast<unsigned>(letter));
@@ -380,6 +385,8 @@ void FidoconfigExport::IndexArea(const EchoArea& area) {
       special_taken_ |= 1u << (kSpecialSuffixes * special + (suffix[0] - '1'));
     }
   }
+  // A letter every link has widens none, and most areas have one.
+  if (area.group < kGroupFlagCount && HasGroupFlag(letters_of_every_link_, area.group)) return;
   if (!IsTag(tag)) return;  // not written: it widens no link's groups
   for (const NodeAddress& node : area.nodes()) {
     if (node == NodeAddress{}) continue;
@@ -517,16 +524,16 @@ void FidoconfigExport::OnNode(const Link& link) {
     return;
   }
 
-  for (const std::string_view keyword : {"Link ", "Aka ", "OurAka "}) {
-    line_.assign(keyword);
-    const bool ours = keyword == "OurAka ";
-    AppendAddress(!ours                       ? link.address
-                  : IsOwnAddress(link.origin) ? link.origin
-                                              : own_.front(),
-                  line_);
-    out_.Line(line_);
+  const bool origin_ours = IsOwnAddress(link.origin);
+  const NodeAddress& our_aka = origin_ours ? link.origin : own_.front();
+  for (const auto& [keyword, address] :
+       {std::pair{"Link ", &link.address}, std::pair{"Aka ", &link.address},
+        std::pair{"OurAka ", &our_aka}}) {
+    out_.Put(keyword);
+    out_.PutAddress(*address);
+    out_.EndLine();
   }
-  if (link.origin != NodeAddress{} && !IsOwnAddress(link.origin)) {
+  if (link.origin != NodeAddress{} && !origin_ours) {
     std::string text = ": origin address ";
     AppendAddress(link.origin, text);
     text += " is no address of this system, which OurAka must be; OurAka is ";
@@ -539,13 +546,13 @@ void FidoconfigExport::OnNode(const Link& link) {
     note(std::string(": its PKT password has ") + std::string(fault) + "; no password written");
     pkt = {};
   }
-  line_ = "Password ";
-  line_ += pkt;
-  out_.Line(line_);
-  line_ = "PktPwd ";
-  line_ += pkt.substr(0, 8);
-  out_.Line(line_);
-  if (pkt.size() > 8) {
+  out_.Put("Password ");
+  out_.Put(pkt);
+  out_.EndLine();
+  out_.Put("PktPwd ");
+  out_.Put(pkt.substr(0, fidoconfig_limits::kPacketPassword.bytes));
+  out_.EndLine();
+  if (!Fits(fidoconfig_limits::kPacketPassword, pkt)) {
     note(
         ": its PKT password is longer than the 8 characters of a packet header; PktPwd has "
         "the first 8, Password all");
@@ -555,25 +562,27 @@ void FidoconfigExport::OnNode(const Link& link) {
     note(std::string(": its Areafix password has ") + std::string(fault) + "; none written");
     areafix = {};
   }
-  line_ = "AreafixPwd ";
-  line_ += areafix;
-  out_.Line(line_);
+  out_.Put("AreafixPwd ");
+  out_.Put(areafix);
+  out_.EndLine();
 
   if (const std::string_view packer = ArchiveTypeName(link.archive_type); packer.empty()) {
     std::string text = ": archive type ";
     AppendDecimal(link.archive_type, text);
     note(text + " is outside its table; no Packer, so its mail is sent unpacked");
   } else {
-    out_.Line("Packer " + AsciiLower(packer));
+    out_.Put("Packer ");
+    for (const char c : packer) out_.Put(AsciiLower(c));
+    out_.EndLine();
   }
   if (const std::string_view flavour = FlavourOf(link.routing_flag); flavour.empty()) {
     std::string text = ": routing flag ";
     AppendDecimal(link.routing_flag, text);
     note(text + " is outside its table; no EchoMailFlavour");
   } else {
-    line_ = "EchoMailFlavour ";
-    line_ += flavour;
-    out_.Line(line_);
+    out_.Put("EchoMailFlavour ");
+    out_.Put(flavour);
+    out_.EndLine();
   }
 
   const GroupSet& groups = groups_[known->ordinal];
@@ -594,9 +603,11 @@ void FidoconfigExport::OnNode(const Link& link) {
           "mail only to a link with its group";
       note(text);
     }
-    line_ = "AccessGrp ";
+    line_.clear();
     AppendGroupList(groups, line_);
-    out_.Line(line_);
+    out_.Put("AccessGrp ");
+    out_.Put(line_);
+    out_.EndLine();
   }
   if (link.group_flags >> kGroupFlagCount != 0) {
     note(": group flags beyond Z (bits 26 to 31) have no group letter");
@@ -632,9 +643,11 @@ void FidoconfigExport::UplinkLines(const Link& link, const KnownUplink& uplink) 
     text += fault;
     note(text + "; no AreafixFwdFile, so every request may be forwarded to it");
   }
-  line_ = "LinkGrp ";
+  line_.clear();
   AppendGroupName(uplink.group, line_);
-  out_.Line(line_);
+  out_.Put("LinkGrp ");
+  out_.Put(line_);
+  out_.EndLine();
   const std::string_view password(uplink.password.data(), uplink.password_length);
   if (!password.empty() && password != StoredPassword(link.areafix_password)) {
     note(": its Areafix password is not its link's; Husky sends the link's AreafixPwd to it");
@@ -695,7 +708,13 @@ void FidoconfigExport::OnArea(const EchoArea& area) {
   AppendGroupName(area.group, line_);
   if (area.conference >= 1 && area.conference <= ConferenceNames::kHighest && names_ != nullptr) {
     if (const std::string_view name = names_->Lookup(area.conference); !name.empty()) {
-      const std::string shown = ShownAsPcText(name);
+      // Most names are ASCII, which needs no decoding.
+      std::string decoded;
+      std::string_view shown = name;
+      if (std::any_of(name.begin(), name.end(), [](char c) { return (c & 0x80) != 0; })) {
+        decoded = ShownAsPcText(name);
+        shown = decoded;
+      }
       const std::string_view name_fault = ValueFault(shown, HuskyValue::kQuoted);
       if (name_fault.empty()) {
         line_ += " -d \"";

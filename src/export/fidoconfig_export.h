@@ -105,7 +105,8 @@ class FidoconfigExport final : public ConfigVisitor {
   AddressIndex<KnownLink> links_;
   std::vector<GroupSet> groups_;  // for each indexed link: its letters and its areas' groups
   AddressIndex<KnownUplink> uplinks_;
-  uint32_t packers_used_ = 0;     // bit k: a link uses archive type k
+  uint32_t letters_of_every_link_ = ~uint32_t{0};  // the group flags all indexed links have
+  uint32_t packers_used_ = 0;                      // bit k: a link uses archive type k
   uint32_t special_taken_ = 0;    // bit 10 s + d: an echo area has special name s with suffix d
   std::string special_names_[3];  // the netmail, bad-mail and dupe areas' names
   const ConferenceNames* names_ = nullptr;

@@ -9,6 +9,7 @@
 // Each was found by trying tparser 1.9.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "config/node_address.h"
@@ -40,36 +41,88 @@ enum class HuskyValue {
   kBasePath,    // a message base or a file: one word
 };
 
+namespace husky_value {
+// The bytes the rules below look at but the blank: controls and ` [ ] # " | < > \ /.
+inline constexpr auto kNoted = [] {
+  std::array<bool, 256> noted{};
+  for (int code = 0; code < 0x20; ++code) noted[code] = true;
+  for (const char c : std::string_view("`[]#\"|<>\\/\x7f")) {
+    noted[static_cast<unsigned char>(c)] = true;
+  }
+  return noted;
+}();
+}  // namespace husky_value
+
 constexpr HuskyValueFault HuskyValueFaultOf(std::string_view text, HuskyValue value) {
-  constexpr auto npos = std::string_view::npos;
+  // Most values have none of the bytes the rules look at.
+  bool any = false;
+  bool has_blank = false;
   for (const char byte : text) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 0x20 || code == 0x7f) return HuskyValueFault::kControl;
+    any = any || husky_value::kNoted[static_cast<unsigned char>(byte)];
+    has_blank = has_blank || byte == ' ';
   }
-  if (text.find('`') != npos) return HuskyValueFault::kCommand;
-  if (const size_t open = text.find('['); open != npos && text.find(']', open) != npos) {
-    return HuskyValueFault::kVariable;
+  const bool word = value == HuskyValue::kWord || value == HuskyValue::kBasePath;
+  if (!any) {
+    if (word && has_blank) return HuskyValueFault::kBlank;
+    if (value != HuskyValue::kQuoted && has_blank &&
+        (text.starts_with(' ') || text.ends_with(' '))) {
+      return HuskyValueFault::kOuterBlank;
+    }
+    return HuskyValueFault::kNone;
   }
+  // One pass for what the rules below ask of the bytes.
+  bool control = false, command = false, variable = false, comment = false;
+  bool blank = false, quote = false, path_character = false, open = false;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '#' && (i == 0 || text[i - 1] == ' ') &&
-        (i + 1 == text.size() || text[i + 1] == ' ')) {
-      return HuskyValueFault::kComment;
+    const auto code = static_cast<unsigned char>(text[i]);
+    switch (code) {
+      case '`':
+        command = true;
+        break;
+      case '[':
+        open = true;
+        break;
+      case ']':
+        variable = variable || open;
+        break;
+      case '#':
+        comment = comment ||
+                  ((i == 0 || text[i - 1] == ' ') && (i + 1 == text.size() || text[i + 1] == ' '));
+        break;
+      case ' ':
+        blank = true;
+        break;
+      case '"':
+        quote = true;
+        break;
+      case '|':
+      case '<':
+      case '>':
+        path_character = true;
+        break;
+      default:
+        control = control || code < 0x20 || code == 0x7f;
+        break;
     }
   }
+  if (control) return HuskyValueFault::kControl;
+  if (command) return HuskyValueFault::kCommand;
+  if (variable) return HuskyValueFault::kVariable;
+  if (comment) return HuskyValueFault::kComment;
   if (text.ends_with('\\') && (text.size() == 1 || text[text.size() - 2] == ' ')) {
     return HuskyValueFault::kJoinsLine;
   }
-  const bool word = value == HuskyValue::kWord || value == HuskyValue::kBasePath;
-  if (word && text.find(' ') != npos) return HuskyValueFault::kBlank;
-  if (value != HuskyValue::kQuoted && (text.starts_with(' ') || text.ends_with(' '))) {
+  if (word && blank) return HuskyValueFault::kBlank;
+  if (value != HuskyValue::kQuoted && blank && (text.starts_with(' ') || text.ends_with(' '))) {
     return HuskyValueFault::kOuterBlank;
   }
   if ((value == HuskyValue::kName || value == HuskyValue::kWord) && text.starts_with('"')) {
     return HuskyValueFault::kQuoteFirst;
   }
-  if (value == HuskyValue::kQuoted && text.find('"') != npos) return HuskyValueFault::kQuote;
+  if (value == HuskyValue::kQuoted && quote) return HuskyValueFault::kQuote;
   if (value == HuskyValue::kPath || value == HuskyValue::kBasePath) {
-    if (text.find_first_of("|<>") != npos) return HuskyValueFault::kPathCharacter;
+    if (path_character) return HuskyValueFault::kPathCharacter;
+    constexpr auto npos = std::string_view::npos;
     if (text.find("/../") != npos || text.find("/./") != npos || text.ends_with("/..") ||
         text.ends_with("/.")) {
       return HuskyValueFault::kParentDirectory;
