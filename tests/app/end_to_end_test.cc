@@ -406,13 +406,17 @@ TEST(EndToEndTest, ExistingFileIsReplacedAndKeepsItsMode) {
 }
 
 TEST(EndToEndTest, TypedFileNameIsTakenAsTyped) {
-  ConfigDir config;
-  const auto result = RunPlux(config.dir.path(), {}, "xfOut.txt\n");
-  EXPECT_EQ(result.exit_code, 0) << result.output;
-  EXPECT_NE(result.output.find("[F]ile         Filename: Out.txt\n\nWorking...\n"),
-            std::string::npos)
-      << result.output;
-  EXPECT_TRUE(std::filesystem::exists(config.dir / "Out.txt"));  // not upper-cased
+  // Ended by a line end, by CR LF (whose CR is dropped on a pipe), or by the
+  // end of the input.
+  for (const char* input : {"xfOut.txt\n", "fOut.txt\r\n", "fOut.txt"}) {
+    ConfigDir config;
+    const auto result = RunPlux(config.dir.path(), {}, input);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_NE(result.output.find("[F]ile         Filename: Out.txt\n\nWorking...\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_TRUE(std::filesystem::exists(config.dir / "Out.txt"));  // not upper-cased
+  }
 }
 
 TEST(EndToEndTest, KeysOtherThanPSFAreIgnored) {
