@@ -11,8 +11,11 @@ named to inject lines ("node 9:9/9 - INJECTED", 'BEFORETOSS "touch PWNED"'):
   exits 0, and CrashMail II loads the crashmail export without a
   configuration error;
 - what the readers read equals plux's own --json, or a note in the export
-  names the record that differs: the sysop, each link's node line and
-  password, each uplink's node line, each echo area's tag and nodes.
+  names the record that differs: the addresses and the sysop, each link's
+  node line and password, each uplink's node line, each echo area's tag and
+  nodes; and so for the areas.bbs export as a reader splits its lines, whose
+  first line is "origin ! sysop" with no ";" first and no line a blank at
+  either end.
 Exits 77 (skipped) where binkd or CrashMail is not installed.
 
   export_hostile_test.py PLUX MAKE_HOSTILE COUNT
@@ -146,6 +149,15 @@ def check_binkd(where, work, export, document, failures):
             sections[current].append(line)
     if any("9:9/9" in line for line in sections.get("node", [])):
         failures.append(f"{where}: binkd read an injected node")
+    read_own = {parse_address(a.split("@")[0]) for line in sections.get("address", [])
+                for a in line.split()}
+    system = document["system"]
+    for index, text in enumerate([system["main_address"]] + system["akas"]):
+        address = parse_address(text)
+        label = "main address" if index == 0 else f"AKA {index}"
+        if address not in read_own and address != (0, 0, 0, 0) and \
+                not export.noted("corvane.dat", 1, label + " " + text):
+            failures.append(f"{where}: binkd has no address {text}, and no note says why")
     sysop = document["system"]["sysop_name"]
     read = sections.get("sysop", [""])[0].strip()
     if read != f'"{sysop}"' and not export.noted("corvane.dat", 1, "sysop name"):
@@ -236,6 +248,35 @@ def check_crashmail(where, work, export, document, failures):
             failures.append(f"{where}: CrashMail has an area {name!r} that --json has not")
 
 
+def check_areas_bbs(where, export, document, failures):
+    """The first line and each area's line, as a reader splits them."""
+    first = export.settings[0] if export.settings else ""
+    if first.startswith(";") or first != first.strip(" ") or " ! " not in f" {first} ":
+        failures.append(f"{where}: areas.bbs: the first line is {first!r}")
+    for line in export.settings:
+        if line != line.strip(" "):
+            failures.append(f"{where}: areas.bbs: a blank at an end of {line!r}")
+    areas = {}
+    for line in export.settings[1:]:
+        fields = line.split(" ")
+        areas[fields[1]] = {parse_address(n) for n in fields[2:]}
+    for record, area in enumerate(document["echo_areas"], 1):
+        prefix = f"; echos.dat:{record}: "
+        if any(n.startswith(prefix) and n.endswith("; left out") and ": node " not in n
+               for n in export.notes):
+            continue  # the area is left out, and its note says why
+        if area["name"] not in areas:
+            if not export.noted("echos.dat", record, "area"):
+                failures.append(f"{where}: areas.bbs has no area of record {record}, "
+                                "and no note says why")
+            continue
+        for node in area["nodes"]:
+            if parse_address(node) not in areas[area["name"]] and \
+                    not export.noted("echos.dat", record, "node " + node):
+                failures.append(f"{where}: areas.bbs: area of record {record} lacks {node}, "
+                                "and no note says why")
+
+
 def check_one(seed, root, drive_c):
     failures = []
     rng = random.Random(seed)
@@ -267,6 +308,8 @@ def check_one(seed, root, drive_c):
         check_binkd(where, work, exports["binkd"], document, failures)
     if "crashmail" in exports:
         check_crashmail(where, work, exports["crashmail"], document, failures)
+    if "areas.bbs" in exports:
+        check_areas_bbs(where, exports["areas.bbs"], document, failures)
     if not failures:
         shutil.rmtree(work, ignore_errors=True)
     return failures
