@@ -44,6 +44,10 @@ char* PutNumber(int value, char* out) {
 
 constinit const std::array<NumberText, kNumberTextCount> kNumberTexts = MakeNumberTexts();
 
+void AppendAddress(const NodeAddress& address, std::string& out) {
+  out += AddressText(address).view();
+}
+
 size_t FormatSignedAddressTo(NodeAddress words, char* out) {
   char* at = PutNumber(words.zone, out);
   *at++ = ':';

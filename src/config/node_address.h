@@ -64,27 +64,26 @@ size_t FormatSignedAddressTo(NodeAddress words, char* out);
 // zone ":" net "/" node "." point, for example 2:250/123.0 (7 to 27
 // characters), at `out` (kAddressBufferSize bytes); returns the length.
 inline size_t FormatAddressTo(const NodeAddress& address, char* out) {
-  // Read once, so that the stores into `out` (which may alias anything) do
-  // not force the words to be read again after each one; one test of the
-  // four words' signs.
-  const uint64_t lanes = AddressKey(address);
-  if ((lanes & 0x8000800080008000) != 0) return FormatSignedAddressTo(address, out);
-  char* at = out;
+  // One test of the four words' signs; the words read before the first
+  // store, since a store into `out` may alias them.
+  if ((AddressKey(address) & 0x8000800080008000) != 0) return FormatSignedAddressTo(address, out);
+  const NumberText& zone = kNumberTexts[static_cast<uint16_t>(address.zone)];
+  const NumberText& net = kNumberTexts[static_cast<uint16_t>(address.net)];
+  const NumberText& node = kNumberTexts[static_cast<uint16_t>(address.node)];
+  const NumberText& point = kNumberTexts[static_cast<uint16_t>(address.point)];
   // Each number's eight bytes are stored whole: the buffer has room past
   // the text (at most 23 characters here) for them.
-  const auto put = [&at](uint64_t word) {
-    const NumberText& text = kNumberTexts[word & 0x7FFF];
+  char* at = out;
+  const auto put = [&at](const NumberText& text, char after) {
     std::memcpy(at, &text, sizeof text);
     at += text.length;
+    *at++ = after;
   };
-  put(lanes);
-  *at++ = ':';
-  put(lanes >> 16);
-  *at++ = '/';
-  put(lanes >> 32);
-  *at++ = '.';
-  put(lanes >> 48);
-  return static_cast<size_t>(at - out);
+  put(zone, ':');
+  put(net, '/');
+  put(node, '.');
+  std::memcpy(at, &point, sizeof point);
+  return static_cast<size_t>(at - out) + point.length;
 }
 
 // An address's text held in place, for a single address in a line.
@@ -98,9 +97,8 @@ class AddressText {
   size_t length_;
 };
 
-// Appends the address's text to `out`.
-inline void AppendAddress(const NodeAddress& address, std::string& out) {
-  out += AddressText(address).view();
-}
+// Appends the address's text to `out` (for messages: out of line, so that
+// the loops that write addresses by the million stay small).
+void AppendAddress(const NodeAddress& address, std::string& out);
 
 }  // namespace plux
