@@ -416,8 +416,8 @@ void Checker::CheckAreaNodes(const EchoArea& area) {
   };
   area_addresses_.BeginArea();
   for (const NodeAddress& node : area.nodes()) {
-    if (IsUnset(node)) continue;  // an empty slot, left out of the list
     const uint64_t key = AddressKey(node);
+    if (key == 0) continue;  // an empty slot, left out of the list
     switch (area_addresses_.Add(key)) {
       case AreaAddresses::Seen::kOnce:
         break;

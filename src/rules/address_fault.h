@@ -15,6 +15,10 @@ enum class AddressFault {
 };
 
 constexpr AddressFault AddressFaultOf(const NodeAddress& address) {
+  // Nearly every address: no word's sign set and a zone that is not 0, in
+  // one test of the four words side by side.
+  const uint64_t key = AddressKey(address);
+  if ((key & 0x8000800080008000) == 0 && (key & 0xFFFF) != 0) return AddressFault::kNone;
   if (address.zone < 1) return AddressFault::kZoneBelowOne;
   if (address.net < 0 || address.node < 0 || address.point < 0) return AddressFault::kNegativeWord;
   return AddressFault::kNone;
