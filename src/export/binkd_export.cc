@@ -7,6 +7,7 @@
 #include "config/file_names.h"
 #include "config/read_field.h"
 #include "export/export_text.h"
+#include "export/linux_path.h"
 #include "export/own_addresses.h"
 #include "platform/decimal.h"
 #include "platform/shown_text.h"
@@ -38,7 +39,7 @@ std::string_view PasswordFaultText(PasswordBytesFault fault) {
 // password quoted, or "-" for none.
 void BinkdExport::NodeLine(const NodeAddress& address, std::string_view password) {
   out_.Put("node ");
-  out_.PutAddress(address);
+  PutNodeAddress(address);
   out_.Put(" - ");
   if (password.empty()) {
     out_.Put('-');
@@ -48,18 +49,37 @@ void BinkdExport::NodeLine(const NodeAddress& address, std::string_view password
   out_.EndLine();
 }
 
+void BinkdExport::PutNodeAddress(const NodeAddress& address) {
+  out_.PutAddress(address);
+  // binkd puts an address of a zone that is no domain's default zone into
+  // the first domain, with a warning: the address names it.
+  if (address.zone != domain_zone_) out_.Put("@fidonet");
+}
+
 void BinkdExport::OnSystem(const SystemRecord& system) {
-  out_.Header("A fragment of binkd's configuration, for its \"include\" keyword.", source_);
+  out_.Header("A binkd configuration, for binkd FILE in place of /etc/binkd/binkd.cfg.", source_);
   out_.Comment("The configuration holds no session password. Each node line carries the");
   out_.Comment("link's PKT password, which both sides already share: binkd takes it as the");
   out_.Comment("session password and for the packet and outbound passwords too; \"-\" where");
   out_.Comment("the link has none. No host is known: give one (or \"*\") where binkd is to");
-  out_.Comment("call the node. binkd's own configuration keeps its domain, sysname,");
-  out_.Comment("location, nodeinfo and inbound lines.");
+  out_.Comment("call the node. The inbound and outbound are CrashMail's INBOUND and");
+  out_.Comment("OUTBOUND; the ports, timeouts and logging are binkd's defaults.");
 
-  const std::vector<NodeAddress> own = OwnAddresses(system, out_);
+  own_ = OwnAddresses(system, out_);
+  if (own_.empty()) {
+    out_.Note(kSystemFileName, 1, "no address of this system can be written; no domain line");
+  } else {
+    domain_zone_ = own_.front().zone;
+    std::string zone = " ";
+    AppendDecimal(domain_zone_, zone);
+    Directory(system, system_record::kOutEchoDirectory, "OutEcho directory", "domain fidonet",
+              zone);
+  }
+  out_.Comment("CrashMail writes the mail of another zone beside the outbound (OUTBOUND.zzz,");
+  out_.Comment("zzz the zone in hex), since its routes go by the main address: binkd finds");
+  out_.Comment("it there in domain fidonet, which such an address names (@fidonet).");
   std::vector<int> other_zones;
-  for (const NodeAddress& address : own) {
+  for (const NodeAddress& address : own_) {
     if (!IsFidoNetZone(address.zone) &&
         std::find(other_zones.begin(), other_zones.end(), address.zone) == other_zones.end()) {
       other_zones.push_back(address.zone);
@@ -72,47 +92,108 @@ void BinkdExport::OnSystem(const SystemRecord& system) {
       AppendDecimal(other_zones[i], note_);
     }
     note_ += other_zones.size() == 1 ? " is" : " are";
-    note_ += " not FidoNet's (zones 1 to 6): binkd puts an address";
+    note_ += " not FidoNet's (zones 1 to 6), and in domain fidonet here all the same.";
     out_.Comment(note_);
-    out_.Comment("into the domain whose default zone its zone is (domain NAME OUTBOUND ZONE),");
-    out_.Comment("else into the first domain.");
   }
-  if (!own.empty()) {
+  if (!own_.empty()) {
     out_.Put("address");
-    for (const NodeAddress& address : own) {
+    for (const NodeAddress& address : own_) {
       out_.Put(' ');
-      out_.PutAddress(address);
+      PutNodeAddress(address);
     }
     out_.EndLine(kSystemFileName, 1);
   }
 
   const std::string_view sysop = system.Text(system_record::kSysopName);
-  if (sysop.empty()) {
+  // The system's name is its origin line, else its sysop's.
+  const std::string_view origin = system.Text(system_record::kOriginLine);
+  if (!NameLine("sysname", "origin line", origin, binkd_limits::kSysname,
+                "the sysname is the sysop name") &&
+      !NameLine("sysname", "sysop name", sysop, binkd_limits::kSysname, "no sysname line")) {
+    out_.Note(kSystemFileName, 1, "origin line and sysop name are empty; no sysname line");
+  }
+  out_.Comment("The configuration holds no location, which binkd wants: give yours.");
+  out_.Line("location \"Unknown\"");
+  if (!NameLine("sysop", "sysop name", sysop, binkd_limits::kSysop, "no sysop line") &&
+      sysop.empty()) {
     out_.Note(kSystemFileName, 1, "sysop name is empty; no sysop line");
-    return;
   }
-  note_ = "sysop name \"";
-  AppendShownAsPcText(sysop, note_);
+  out_.Line("nodeinfo 115200,TCP,BINKP");
+  Directory(system, system_record::kInEchoDirectory, "InEcho directory", "inbound", {});
+}
+
+bool BinkdExport::NameLine(std::string_view keyword, std::string_view label, std::string_view name,
+                           const FieldLimit& limit, std::string_view instead) {
+  if (name.empty()) return false;
+  note_.assign(label);
+  note_ += " \"";
+  AppendShownAsPcText(name, note_);
   note_ += '"';
-  if (HasControl(sysop)) {
-    out_.Note(kSystemFileName, 1,
-              note_ + " has a control character, which binkd cannot quote; no sysop line");
-    return;
+  if (HasControl(name)) {
+    note_ += " has a control character, which binkd cannot quote; ";
+    note_ += instead;
+    out_.Note(kSystemFileName, 1, note_);
+    return false;
   }
-  std::string shown = ShownAsPcText(sysop);
-  if (const FieldLimit& field = binkd_limits::kSysop; !Fits(field, shown)) {
-    shown.resize(Utf8Prefix(shown, field.bytes).size());
+  std::string shown = ShownAsPcText(name);
+  if (!Fits(limit, shown)) {
+    shown.resize(Utf8Prefix(shown, limit.bytes).size());
     note_ += " is ";
-    AppendDecimal(ShownAsPcText(sysop).size(), note_);
+    AppendDecimal(ShownAsPcText(name).size(), note_);
     note_ += " bytes in UTF-8, more than the ";
-    AppendDecimal(field.bytes, note_);
-    note_ += " binkd keeps; the sysop line has the first ";
+    AppendDecimal(limit.bytes, note_);
+    note_ += " binkd keeps; the ";
+    note_ += keyword;
+    note_ += " line has the first ";
     AppendDecimal(shown.size(), note_);
     out_.Note(kSystemFileName, 1, note_);
   }
-  out_.Put("sysop ");
+  out_.Put(keyword);
+  out_.Put(' ');
   out_.PutQuoted(shown);
   out_.EndLine(kSystemFileName, 1);
+  return true;
+}
+
+void BinkdExport::Directory(const SystemRecord& system, Field field, std::string_view label,
+                            std::string_view keyword, std::string_view after) {
+  // binkd takes a directory of any length; its line is what is bounded.
+  static constexpr FieldLimit kAnyLength{"a directory", kBinkdLimits.line_bytes};
+  const std::string_view dos = system.Text(field);
+  const LinuxPath linux_path = ExportPath(dos, files_, source_.directory, kBinkdLimits, kAnyLength);
+  if (linux_path.path) {
+    out_.Put(keyword);
+    out_.Put(' ');
+    out_.PutQuoted(*linux_path.path);
+    out_.Put(after);
+    out_.EndLine(kSystemFileName, 1);
+    return;
+  }
+  note_.assign(label);
+  if (!dos.empty()) {
+    note_ += ' ';
+    AppendShownAsPcText(dos, note_);
+  }
+  note_ += ' ';
+  note_ += linux_path.reason;
+  note_ += "; no ";
+  note_ += keyword.substr(0, keyword.find(' '));
+  note_ += " line";
+  out_.Note(kSystemFileName, 1, note_);
+}
+
+bool BinkdExport::OwnAddress(const NodeAddress& address, std::string_view file, uint64_t record) {
+  if (!IsOwn(own_, address)) return false;
+  note_ += " is one of this system's own addresses; no node line";
+  out_.Note(file, record, note_);
+  return true;
+}
+
+void BinkdExport::EndFile(ConfigFileId file) {
+  if (file != ConfigFileId::kUplinks) return;
+  out_.Comment("Settings of your own (log, pid-file, hosts of the nodes, ...) can stay in a");
+  out_.Comment("file of your own, read after these lines and winning over them:");
+  out_.Comment("include /etc/binkd/local.cfg");
 }
 
 void BinkdExport::OnLink(const Link& link) {
@@ -123,6 +204,7 @@ void BinkdExport::OnLink(const Link& link) {
     out_.Note(kLinkFileName, link.record, note_);
     return;
   }
+  if (OwnAddress(link.address, kLinkFileName, link.record)) return;
   const auto [first, added] = links_.Insert(AddressKey(link.address), link.record);
   if (!added) {
     note_ += " is given before in record ";
@@ -162,6 +244,7 @@ void BinkdExport::OnUplink(const Uplink& uplink) {
     return;
   }
   if (links_.Find(key) != nullptr) return;  // its link's node line serves
+  if (OwnAddress(uplink.address, kUplinkFileName, uplink.record)) return;
   note_ += " has no record in links.dat, so no PKT password; its node line has none";
   out_.Note(kUplinkFileName, uplink.record, note_);
   NodeLine(uplink.address, {});

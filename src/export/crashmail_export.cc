@@ -56,7 +56,10 @@ void CrashMailExport::IndexUplink(const Uplink& uplink) {
   const std::string_view password = StoredPassword(uplink.areafix_password);
   std::copy(password.begin(), password.end(), known.password.begin());
   known.password_length = password.size();
-  uplinks_.Insert(AddressKey(uplink.address), known);
+  const uint64_t key = AddressKey(uplink.address);
+  if (uplinks_.Insert(key, known).second && links_.Find(key) != nullptr) {
+    linked_uplinks_.push_back(uplink.address);
+  }
 }
 
 bool CrashMailExport::ClaimTag(std::string_view tag, uint64_t record) {
@@ -147,7 +150,9 @@ void CrashMailExport::OnNode(const Link& link) {
   out_.Put(' ');
   out_.PutQuoted(pkt);
   out_.Put(flavour);
-  out_.EndLine(kLinkFileName, link.record);
+  if (out_.EndLine(kLinkFileName, link.record) && !IsOwn(own_, link.address)) {
+    routed_.push_back(link.address);
+  }
 
   if (link.origin != NodeAddress{}) {
     if (IsOwn(own_, link.origin)) {
@@ -193,6 +198,62 @@ void CrashMailExport::OnNode(const Link& link) {
       out_.PutQuoted(password);
       out_.EndLine(kUplinkFileName, uplink->record);
     }
+  }
+}
+
+void CrashMailExport::BeginFile(ConfigFileId file) {
+  if (file == ConfigFileId::kEchoAreas) Routes();
+}
+
+// Each route goes by the main address: CrashMail writes the mail of a route
+// whose address is in another DOMAIN into a directory of that domain's name
+// beside the outbound, which binkd does not scan.
+void CrashMailExport::Routes() {
+  if (own_.empty()) {
+    if (!routed_.empty() || !linked_uplinks_.empty()) {
+      out_.Note(kSystemFileName, 1, "no address of this system can be written; no ROUTE");
+    }
+    return;
+  }
+  const NodeAddress& main = own_.front();
+  const auto route = [&](const NodeAddress* pattern, const NodeAddress& to) {
+    out_.Put("ROUTE \"");
+    if (pattern != nullptr) {
+      out_.PutAddress(*pattern);
+    } else {
+      out_.Put("*:*/*.*");
+    }
+    out_.Put("\" \"");
+    out_.PutAddress(to);
+    out_.Put("\" ");
+    out_.PutAddress(main);
+    out_.EndLine();
+  };
+  for (const NodeAddress& link : routed_) route(&link, link);
+  // Other netmail: to the first uplink that is a link, else to the boss
+  // node of the main address (its node for a point, its net's host for a
+  // node).
+  const auto uplink = std::find_if(linked_uplinks_.begin(), linked_uplinks_.end(),
+                                   [&](const NodeAddress& a) { return !IsOwn(own_, a); });
+  if (uplink != linked_uplinks_.end()) {
+    out_.Comment("Netmail to anyone else goes to the first uplink that is a link.");
+    route(nullptr, *uplink);
+  } else if (main.point != 0 || main.node != 0) {
+    NodeAddress boss = main;
+    if (main.point != 0) {
+      boss.point = 0;
+    } else {
+      boss.node = 0;
+    }
+    note_ = "no uplink has a record in links.dat: netmail to anyone else goes to ";
+    AppendAddress(boss, note_);
+    note_ += ", the boss node of the main address";
+    out_.Note(kUplinkFileName, 0, note_);
+    route(nullptr, boss);
+  } else {
+    out_.Note(kUplinkFileName, 0,
+              "no uplink has a record in links.dat, and the main address is its net's host: no "
+              "ROUTE for netmail to anyone else, which goes to the BAD area");
   }
 }
 

@@ -1,8 +1,9 @@
 // The CrashMail II export: a complete crashmail.prefs. The system's sysop,
-// log file, inbound and outbound, the packers its links use, its addresses
-// (AKA and DOMAIN), the netmail and bad-mail areas, a NODE block for every
-// link, an AREA for every echo area with the nodes that have a NODE, and an
-// AREALIST for every uplink that has one.
+// log file (and beside it the statistics and the duplicate file), inbound
+// and outbound, the packers its links use, its addresses (AKA and DOMAIN),
+// the netmail and bad-mail areas, a NODE block and a ROUTE for every link,
+// a ROUTE for other netmail, an AREA for every echo area with the nodes that
+// have a NODE, and an AREALIST for every uplink that has one.
 #pragma once
 
 #include <array>
@@ -30,8 +31,9 @@ namespace plux {
 // read yet: a NODE's packer, an AREA's AKA, an EXPORT's or AREALIST's node.
 // So the export is written from two passes and a walk: IndexLink for each
 // link and IndexUplink for each uplink first; then OnSystem, OnNode for each
-// link (a walk of links.dat before the echo areas), OnConferences, OnArea for
-// each echo area and OnUplink for each uplink.
+// link (a walk of links.dat before the echo areas), BeginFile of echos.dat
+// (the routes), OnConferences, OnArea for each echo area and OnUplink for
+// each uplink.
 class CrashMailExport final : public ConfigVisitor {
  public:
   // Paths are mapped through `files` and made absolute against the source's
@@ -46,6 +48,8 @@ class CrashMailExport final : public ConfigVisitor {
   void OnNode(const Link& link);
   // The names must stay valid until the last area.
   void OnConferences(const ConferenceNames& names) override { names_ = &names; }
+  // Before the echo areas: the ROUTE lines, one for each NODE written.
+  void BeginFile(ConfigFileId file) override;
   void OnRecordReader(ConfigFileId file, RecordReader& reader) override {
     if (file == ConfigFileId::kEchoAreas) echo_records_ = &reader;
   }
@@ -73,9 +77,12 @@ class CrashMailExport final : public ConfigVisitor {
   LinuxPath SystemPath(std::string_view label, std::string_view dos, const FieldLimit& field,
                        std::string_view consequence);
   void Paths(const SystemRecord& system);
+  // The statistics and duplicate files, in the directory of the log file.
+  void BesideTheLog(std::string_view log);
   void Packers(const SystemRecord& system);
   void Addresses(const SystemRecord& system);
   void SpecialAreas(const SystemRecord& system);
+  void Routes();
   // Claims `tag` for record `record` of echos.dat; false when an area had it
   // before (an echo area or one of the Path section), then noted.
   bool ClaimTag(std::string_view tag, uint64_t record);
@@ -87,7 +94,9 @@ class CrashMailExport final : public ConfigVisitor {
   AddressIndex<KnownUplink> uplinks_;
   uint32_t packers_used_ = 0;  // bit k: a link uses archive type k
   std::vector<NodeAddress> own_;
-  std::vector<int> domain_zones_;  // zones outside FidoNet's given a domain
+  std::vector<NodeAddress> routed_;          // the links given a NODE, in order
+  std::vector<NodeAddress> linked_uplinks_;  // uplinks with a link record, in order
+  std::vector<int> domain_zones_;            // zones outside FidoNet's given a domain
   const ConferenceNames* names_ = nullptr;
   std::vector<std::string_view> path_tags_;  // the Path section's areas written
   EchoNames tags_;                           // the first record of each echo area's tag

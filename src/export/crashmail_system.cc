@@ -18,6 +18,9 @@ namespace {
 
 using namespace system_record;
 
+// The messages the duplicate file remembers, about 40 bytes each on disk.
+constexpr uint64_t kDupesKept = 100000;
+
 }  // namespace
 
 void CrashMailExport::OnSystem(const SystemRecord& system) {
@@ -86,11 +89,13 @@ void CrashMailExport::Paths(const SystemRecord& system) {
     std::string_view label;
     std::string_view keyword;
     std::string_view consequence;
+    bool is_log;  // the statistics and duplicate files go beside it
   };
   static constexpr PathLine kLines[] = {
-      {kLogFileName, "LogFile filename", "LOGFILE", "no LOGFILE line"},
-      {kInEchoDirectory, "InEcho directory", "INBOUND", "no INBOUND line"},
-      {kOutEchoDirectory, "OutEcho directory", "OUTBOUND", "no OUTBOUND line"},
+      {kLogFileName, "LogFile filename", "LOGFILE",
+       "no LOGFILE line, and no STATSFILE and DUPEFILE, which go beside it", true},
+      {kInEchoDirectory, "InEcho directory", "INBOUND", "no INBOUND line", false},
+      {kOutEchoDirectory, "OutEcho directory", "OUTBOUND", "no OUTBOUND line", false},
   };
   for (const PathLine& line : kLines) {
     const LinuxPath path =
@@ -99,8 +104,37 @@ void CrashMailExport::Paths(const SystemRecord& system) {
     out_.Put(line.keyword);
     out_.Put(' ');
     out_.PutQuoted(*path.path);
-    out_.EndLine(kSystemFileName, 1);
+    if (out_.EndLine(kSystemFileName, 1) && line.is_log) {
+      BesideTheLog(*path.path);
+    }
   }
+}
+
+void CrashMailExport::BesideTheLog(std::string_view log) {
+  const std::string directory(log.substr(0, log.rfind('/') + 1));
+  const std::string stats = directory + "crashmail.stats";
+  const std::string dupes = directory + "crashmail.dupes";
+  if (!Fits(crashmail_limits::kPath, dupes)) {
+    note_ = "LogFile filename: the statistics and duplicate files beside it would be ";
+    AppendDecimal(dupes.size(), note_);
+    note_ += " bytes long, more than the ";
+    AppendDecimal(crashmail_limits::kPath.bytes, note_);
+    note_ += " CrashMail keeps; no STATSFILE and DUPEFILE";
+    out_.Note(kSystemFileName, 1, note_);
+    return;
+  }
+  out_.Put("STATSFILE ");
+  out_.PutQuoted(stats);
+  out_.EndLine();
+  // CrashMail's default, IGNORE, checks nothing: a message whose MSGID is in
+  // the file goes to the BAD area.
+  out_.Put("DUPEFILE ");
+  out_.PutQuoted(dupes);
+  out_.Put(' ');
+  char digits[kMaxDecimalLength];
+  out_.Put(std::string_view(digits, PutDecimal(kDupesKept, digits) - digits));
+  out_.EndLine();
+  out_.Line("DUPEMODE BAD");
 }
 
 void CrashMailExport::Packers(const SystemRecord& system) {

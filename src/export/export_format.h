@@ -22,7 +22,7 @@ struct ExportFormatInfo {
 
 inline constexpr std::array kExportFormats = {
     ExportFormatInfo{ExportFormat::kBinkd, "binkd",
-                     "a fragment of binkd's configuration, for \"include\"", &kBinkdLimits},
+                     "a binkd configuration, for binkd FILE", &kBinkdLimits},
     ExportFormatInfo{ExportFormat::kCrashMail, "crashmail", "a CrashMail II configuration",
                      &kCrashMailLimits},
     ExportFormatInfo{ExportFormat::kAreasBbs, "areas.bbs", "an AREAS.BBS area list",

@@ -124,7 +124,7 @@ void ExportConfiguration(ExportFormat format, OutputFile& output, const DosFileS
   switch (format) {
     case ExportFormat::kBinkd: {
       // Its node lines come from links.dat and forward.dat in file order.
-      BinkdExport binkd(out, source);
+      BinkdExport binkd(out, files, source);
       walks.Whole(binkd);
       break;
     }

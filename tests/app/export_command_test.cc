@@ -30,7 +30,7 @@ using testing::RunPlux;
 using testing::WriteFile;
 
 const std::string kWorking = "\nWorking...\n";
-const std::string kBinkdStart = "# A fragment of binkd's configuration";
+const std::string kBinkdStart = "# A binkd configuration, for binkd FILE";
 const std::string kAreasBbsStart = "; An AREAS.BBS area list.\n";
 
 unsigned ModeOf(const std::filesystem::path& path) {

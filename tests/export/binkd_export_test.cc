@@ -21,15 +21,26 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using testing::ExportCapture;
 using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
 
 const ExportSource kSource{"plux 1.0.0", "/srv/fido"};
+
+DosFileSystem Files() {
+  DosFileSystem::DriveRoots drives;
+  drives['C' - 'A'] = "/srv/dos/c";
+  return DosFileSystem(".", drives);
+}
 
 SystemRecord System(const ConfigBytes& bytes) { return SystemRecord(bytes.bytes(), bytes.size()); }
 
 ConfigBytes SystemBytes() {
   using namespace system_record;
   ConfigBytes bytes(kBytesRead);
-  bytes.Text(kSysopName, "Ann J\x94rgensen").Address(kMainAddress, "2:250/123.0");
+  bytes.Text(kSysopName, "Ann J\x94rgensen")
+      .Address(kMainAddress, "2:250/123.0")
+      .Text(kInEchoDirectory, "C:\\FD\\INBOUND\\")
+      .Text(kOutEchoDirectory, "OUT\\");
   return bytes;
 }
 
@@ -51,10 +62,12 @@ std::string Repeat(std::string_view text, int times) {
   return repeated;
 }
 
-// The fragment of a system record, the links and the uplinks, in walk order.
+// The configuration of a system record, the links and the uplinks, in walk
+// order.
 struct Fragment {
   ExportCapture capture;
-  BinkdExport binkd{capture.writer(), kSource};
+  DosFileSystem files = Files();
+  BinkdExport binkd{capture.writer(), files, kSource};
 
   Fragment(const ConfigBytes& system, const std::vector<ConfigBytes>& links,
            const std::vector<ConfigBytes>& uplinks) {
@@ -63,27 +76,86 @@ struct Fragment {
     for (size_t i = 0; i < uplinks.size(); ++i) {
       binkd.OnUplink(DecodeUplink(i + 1, uplinks[i].bytes()));
     }
+    binkd.EndFile(ConfigFileId::kUplinks);
   }
 };
 
-TEST(BinkdExportTest, AddressesSysopAndANodeLineForEachLinkAndUplink) {
+TEST(BinkdExportTest, ACompleteConfigurationWithANodeLineForEachPeer) {
   using namespace system_record;
   ConfigBytes system = SystemBytes();
   system.Address(Aka(0), "2:250/124.0").Address(Aka(3), "21:1/100.0");
-  Fragment fragment(system, {LinkBytes("2:250/0.0", "HUBPKT"), LinkBytes("2:250/200.0", "")},
-                    {UplinkBytes("2:250/0.0"), UplinkBytes("21:1/100.0")});
-  EXPECT_THAT(
-      fragment.capture.Settings('#'),
-      ElementsAre("address 2:250/123.0 2:250/124.0 21:1/100.0", "sysop \"Ann J\xc3\xb6rgensen\"",
-                  "node 2:250/0.0 - \"HUBPKT\"", "node 2:250/200.0 - -", "node 21:1/100.0 - -"));
+  Fragment fragment(
+      system,
+      {LinkBytes("2:250/0.0", "HUBPKT"), LinkBytes("2:250/200.0", ""),
+       LinkBytes("2:250/124.0", "OWN"), LinkBytes("21:1/7.0", "Z21"), LinkBytes("1:1/1.0", "Z1")},
+      {UplinkBytes("2:250/0.0"), UplinkBytes("21:1/100.0")});
+  EXPECT_THAT(fragment.capture.Settings('#'),
+              ElementsAre("domain fidonet \"/srv/fido/OUT\" 2",
+                          "address 2:250/123.0 2:250/124.0 21:1/100.0@fidonet",
+                          "sysname \"Ann J\xc3\xb6rgensen\"", "location \"Unknown\"",
+                          "sysop \"Ann J\xc3\xb6rgensen\"", "nodeinfo 115200,TCP,BINKP",
+                          "inbound \"/srv/dos/c/FD/INBOUND\"", "node 2:250/0.0 - \"HUBPKT\"",
+                          "node 2:250/200.0 - -", "node 21:1/7.0@fidonet - \"Z21\"",
+                          "node 1:1/1.0@fidonet - \"Z1\""));
   const std::string& text = fragment.capture.Text();
-  EXPECT_THAT(text, ::testing::StartsWith(
-                        "# A fragment of binkd's configuration, for its \"include\" keyword.\n"
-                        "# Written by plux 1.0.0 from the Corvane Pro configuration in "
-                        "/srv/fido.\n"));
+  EXPECT_THAT(text,
+              ::testing::StartsWith("# A binkd configuration, for binkd FILE in place of "
+                                    "/etc/binkd/binkd.cfg.\n"
+                                    "# Written by plux 1.0.0 from the Corvane Pro configuration in "
+                                    "/srv/fido.\n"));
   EXPECT_THAT(text, HasSubstr("# Zone 21 is not FidoNet's"));
-  EXPECT_THAT(text, HasSubstr("# forward.dat:2: uplink 21:1/100.0 has no record in links.dat, "
-                              "so no PKT password; its node line has none\n"));
+  for (const char* note : {
+           "# links.dat:3: link 2:250/124.0 is one of this system's own addresses; no node "
+           "line\n",
+           "# forward.dat:2: uplink 21:1/100.0 is one of this system's own addresses; no node "
+           "line\n",
+       }) {
+    EXPECT_THAT(text, HasSubstr(note));
+  }
+  EXPECT_THAT(text, ::testing::EndsWith("\n# include /etc/binkd/local.cfg\n"));
+  EXPECT_THAT(text, Not(HasSubstr("send-if-pwd")));
+}
+
+TEST(BinkdExportTest, SysnameAndDirectoriesOrNotesInTheirPlace) {
+  using namespace system_record;
+  const struct {
+    std::string origin;
+    std::string in_echo;
+    std::string out_echo;
+    std::vector<std::string> settings;  // those from sysname on, and domain
+    std::string note;                   // a note the text holds, or empty
+  } cases[] = {
+      {"The Lighthouse BBS",
+       "C:\\FD\\IN\\",
+       "D:\\OUT\\",
+       {"sysname \"The Lighthouse BBS\"", "inbound \"/srv/dos/c/FD/IN\""},
+       "# corvane.dat:1: OutEcho directory D:\\OUT\\ has drive D:, which has no directory; set "
+       "PLUX_DRIVE_D; no domain line\n"},
+      {"Dundee \x1b[2J",
+       "",
+       "C:\\A B\\",
+       {"domain fidonet \"/srv/dos/c/A B\" 2", "sysname \"Ann J\xc3\xb6rgensen\""},
+       "# corvane.dat:1: InEcho directory is not set; no inbound line\n"},
+      {"Dundee \x1b[2J",
+       "",
+       "C:\\A B\\",
+       {},
+       "# corvane.dat:1: origin line \"Dundee \xe2\x86\x90[2J\" has a control character, which "
+       "binkd cannot quote; the sysname is the sysop name\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.origin);
+    ConfigBytes system(kBytesRead);
+    system.Text(kSysopName, "Ann J\x94rgensen")
+        .Address(kMainAddress, "2:250/123.0")
+        .Text(kOriginLine, c.origin)
+        .Text(kInEchoDirectory, c.in_echo)
+        .Text(kOutEchoDirectory, c.out_echo);
+    Fragment fragment(system, {}, {});
+    EXPECT_THAT(fragment.capture.Settings('#'), IsSupersetOf(c.settings));
+    EXPECT_THAT(fragment.capture.Text(), HasSubstr(c.note));
+    EXPECT_EQ(fragment.capture.Text().find('\x1b'), std::string::npos);
+  }
 }
 
 TEST(BinkdExportTest, PasswordsBinkdCannotTakeAreNotes) {
@@ -130,7 +202,7 @@ TEST(BinkdExportTest, AddressesBinkdCannotReadAreNotes) {
       {LinkBytes("0:250/1.0", "A"), LinkBytes("2:250/1.0", "B"), LinkBytes("2:250/1.0", "C")},
       {UplinkBytes("2:250/1.-1"), UplinkBytes("2:250/2.0"), UplinkBytes("2:250/2.0")});
   EXPECT_THAT(fragment.capture.Settings('#'),
-              ElementsAre("address 2:250/9.0", "node 2:250/1.0 - \"B\"", "node 2:250/2.0 - -"));
+              IsSupersetOf({"address 2:250/9.0", "node 2:250/1.0 - \"B\"", "node 2:250/2.0 - -"}));
   for (const char* note : {
            "# corvane.dat:1: main address is unset (0:0/0.0); left out\n",
            "# corvane.dat:1: AKA 1 2:-1/5.0 is no FidoNet address (zone from 1, no negative "
@@ -166,7 +238,9 @@ TEST(BinkdExportTest, ASysopIsWrittenSoThatBinkdReadsItBack) {
     ConfigBytes system = SystemBytes();
     system.Text(system_record::kSysopName, c.stored);
     Fragment fragment(system, {}, {});
-    EXPECT_THAT(fragment.capture.Settings('#'), ElementsAre("address 2:250/123.0", c.line));
+    // With no origin line, the sysop's name is the sysname too.
+    EXPECT_THAT(fragment.capture.Settings('#'),
+                IsSupersetOf({c.line, "sysname" + c.line.substr(std::string("sysop").size())}));
     if (c.note.empty()) {
       EXPECT_THAT(fragment.capture.Text(), ::testing::Not(HasSubstr("# corvane.dat:1:")));
     } else {
@@ -182,8 +256,7 @@ TEST(BinkdExportTest, ASecondUplinkWithAnAddressIsANote) {
                     {UplinkBytes("2:250/1.0"), UplinkBytes("2:250/2.0"), UplinkBytes("2:250/1.0"),
                      UplinkBytes("2:250/2.0")});
   EXPECT_THAT(fragment.capture.Settings('#'),
-              ElementsAre("address 2:250/123.0", "sysop \"Ann J\xc3\xb6rgensen\"",
-                          "node 2:250/1.0 - \"P\"", "node 2:250/2.0 - -"));
+              IsSupersetOf({"node 2:250/1.0 - \"P\"", "node 2:250/2.0 - -"}));
   for (const char* note : {
            "# forward.dat:3: uplink 2:250/1.0 is given before in record 1; no second node line\n",
            "# forward.dat:4: uplink 2:250/2.0 is given before in record 2; no second node line\n",

@@ -90,6 +90,7 @@ struct Prefs {
     for (size_t i = 0; i < uplinks.size(); ++i) crashmail.IndexUplink(uplink(i));
     crashmail.OnSystem(SystemRecord(system.bytes(), system.size()));
     for (size_t i = 0; i < links.size(); ++i) crashmail.OnNode(link(i));
+    crashmail.BeginFile(ConfigFileId::kEchoAreas);
     names.Set(1, "Fidonet Sysops");
     names.Set(2, "Caf\x82 \"Chat\"");
     names.Set(3, "a" + std::string(34, '\xc4'));  // 103 bytes in UTF-8
@@ -125,6 +126,8 @@ TEST(CrashMailExportTest, AConfigurationInTheOrderCrashMailReadsIt) {
   EXPECT_THAT(
       prefs.Settings(),
       ElementsAre("SYSOP \"Ann J\xc3\xb6rgensen\"", "LOGFILE \"/srv/dos/c/CORVANE/CORVANE.LOG\"",
+                  "STATSFILE \"/srv/dos/c/CORVANE/crashmail.stats\"",
+                  "DUPEFILE \"/srv/dos/c/CORVANE/crashmail.dupes\" 100000", "DUPEMODE BAD",
                   "INBOUND \"/srv/dos/c/FD/INBOUND\"", "OUTBOUND \"/srv/fido/OUT\"",
                   "PACKER \"ZIP\" \"zip -j -q %a %f\" \"unzip -j -o -q %a\" \"PK$03$04\"",
                   "PACKER \"ARJ\" \"arj a -e -y %a %f\" \"arj e -y %a\" \"$60$EA\"",
@@ -134,7 +137,10 @@ TEST(CrashMailExportTest, AConfigurationInTheOrderCrashMailReadsIt) {
                   "NODE 2:250/0.0 \"ZIP\" \"HUBPKT\" HOLD", "PKTFROM 2:250/123.0",
                   "AREAFIXINFO \"FIX\" \"ABC\" \"\" \"\"", "REMOTEAF \"AreaFix\" \"UPFIX\"",
                   "NODE 2:250/200.0 \"ARJ\" \"\" CRASH", "PKTFROM 2:250/123.0",
-                  "AREAFIXINFO \"FIX\" \"\" \"\" \"\"", "AREA \"FIDO_SYSOP\" 2:250/123.0",
+                  "AREAFIXINFO \"FIX\" \"\" \"\" \"\"",
+                  "ROUTE \"2:250/0.0\" \"2:250/0.0\" 2:250/123.0",
+                  "ROUTE \"2:250/200.0\" \"2:250/200.0\" 2:250/123.0",
+                  "ROUTE \"*:*/*.*\" \"2:250/0.0\" 2:250/123.0", "AREA \"FIDO_SYSOP\" 2:250/123.0",
                   "EXPORT 2:250/0.0 2:250/200.0", "DESCRIPTION \"Fidonet Sysops\"", "GROUP A",
                   "AREA \"ZONE21.CHAT\" 21:1/100.0", "DESCRIPTION \"Caf\xc3\xa9 \\\"Chat\\\"\"",
                   "GROUP Z", "AREALIST 2:250/0.0 \"/srv/dos/c/CORVANE/HUB.NA\" GROUP B FORWARD"));
@@ -248,7 +254,8 @@ TEST(CrashMailExportTest, PathsThatCannotBeMappedAreNotes) {
       .Text(kBadEchoDirectory, "c:\\fd\\mail" + std::string(10, '\0'));
   Prefs prefs(system, {}, {}, {{.name = "BAD"}});
   const std::vector<std::string> settings = prefs.Settings();
-  for (const char* keyword : {"LOGFILE", "INBOUND", "OUTBOUND", "AREA \"BAD\" 2:250/123.0 MSG"}) {
+  for (const char* keyword : {"LOGFILE", "STATSFILE", "DUPEFILE", "DUPEMODE", "INBOUND", "OUTBOUND",
+                              "AREA \"BAD\" 2:250/123.0 MSG"}) {
     for (const std::string& line : settings) EXPECT_FALSE(line.starts_with(keyword)) << line;
   }
   // Also with no bad-mail area of the Path section, CrashMail takes an echo
@@ -258,7 +265,8 @@ TEST(CrashMailExportTest, PathsThatCannotBeMappedAreNotes) {
   EXPECT_THAT(settings, Contains("NETMAIL \"NETMAIL\" 2:250/123.0 MSG \"/srv/dos/c/FD/MAIL\""));
   for (const char* note : {
            "; corvane.dat:1: LogFile filename D:\\LOG\\X.LOG has drive D:, which has no "
-           "directory; set PLUX_DRIVE_D; no LOGFILE line\n",
+           "directory; set PLUX_DRIVE_D; no LOGFILE line, and no STATSFILE and DUPEFILE, which "
+           "go beside it\n",
            "; corvane.dat:1: InEcho directory is not set; no INBOUND line\n",
            "; corvane.dat:1: OutEcho directory BAD|NAME is not a valid DOS name; no OUTBOUND "
            "line\n",
@@ -482,6 +490,61 @@ TEST(CrashMailExportTest, ADescriptionIsCutToWhatCrashMailKeepsBetweenCharacters
   EXPECT_THAT(prefs.Text(), HasSubstr("; echos.dat:1: area A: its conference's name is 103 bytes "
                                       "in UTF-8, more than the 99 CrashMail keeps; the "
                                       "DESCRIPTION has the first 97\n"));
+}
+
+TEST(CrashMailExportTest, NetmailIsRoutedToEachLinkAndTheRestToTheFirstLinkedUplink) {
+  using namespace system_record;
+  const struct {
+    std::string main;
+    std::vector<std::string> uplinks;
+    std::vector<std::string> routes;  // the ROUTE lines
+    std::string note;                 // a note of the text, or empty
+  } cases[] = {
+      // An uplink without a link record carries no netmail; the first one
+      // with one does.
+      {"2:250/123.0",
+       {"2:250/9.0", "2:250/0.0", "2:250/200.0"},
+       {"ROUTE \"2:250/0.0\" \"2:250/0.0\" 2:250/123.0",
+        "ROUTE \"2:250/200.0\" \"2:250/200.0\" 2:250/123.0",
+        "ROUTE \"*:*/*.*\" \"2:250/0.0\" 2:250/123.0"},
+       ""},
+      {"2:250/123.0",
+       {},
+       {"ROUTE \"2:250/0.0\" \"2:250/0.0\" 2:250/123.0",
+        "ROUTE \"2:250/200.0\" \"2:250/200.0\" 2:250/123.0",
+        "ROUTE \"*:*/*.*\" \"2:250/0.0\" 2:250/123.0"},
+       "; forward.dat: no uplink has a record in links.dat: netmail to anyone else goes to "
+       "2:250/0.0, the boss node of the main address\n"},
+      {"2:250/200.7",
+       {"2:250/9.0"},
+       {"ROUTE \"2:250/0.0\" \"2:250/0.0\" 2:250/200.7",
+        "ROUTE \"2:250/200.0\" \"2:250/200.0\" 2:250/200.7",
+        "ROUTE \"*:*/*.*\" \"2:250/200.0\" 2:250/200.7"},
+       ""},
+      // The main address is one of the links: no route to ourselves; and a
+      // net's host has no boss node here.
+      {"2:250/0.0",
+       {},
+       {"ROUTE \"2:250/200.0\" \"2:250/200.0\" 2:250/0.0"},
+       "no uplink has a record in links.dat, and the main address is its net's host: no ROUTE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.main);
+    ConfigBytes system(kBytesRead);
+    system.Text(kSysopName, "Ann")
+        .Address(kMainAddress, c.main)
+        .Address(Aka(0), "21:1/100.0")
+        .Text(kNetMailDirectory, "C:\\FD\\MAIL\\");
+    std::vector<ConfigBytes> uplinks;
+    for (const std::string& address : c.uplinks) uplinks.push_back(UplinkBytes(address, ""));
+    Prefs prefs(system, {{.address = "2:250/0.0"}, {.address = "2:250/200.0"}}, uplinks, {});
+    std::vector<std::string> routes;
+    for (const std::string& line : prefs.Settings()) {
+      if (line.starts_with("ROUTE")) routes.push_back(line);
+    }
+    EXPECT_EQ(routes, c.routes);
+    EXPECT_THAT(prefs.Text(), HasSubstr(c.note));
+  }
 }
 
 }  // namespace

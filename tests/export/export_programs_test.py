@@ -4,9 +4,10 @@
 For the sample configuration and a generated one in which most but not all
 area nodes and uplinks have a link record, each compared with plux's own
 --json of the same configuration:
-- binkd: a minimal configuration that includes the binkd export loads
-  (binkd -d exits 0), and its dump lists every own address, the sysop, and a
-  node for every link and every uplink, a link with its PKT password;
+- binkd: the binkd export loads as binkd's whole configuration (binkd -d
+  exits 0), and its dump lists every own address, the sysop, and a node for
+  every link and every uplink that is not an own address, a link with its
+  PKT password;
 - CrashMail II: the crashmail export loads without a configuration error
   (crashmail SETTINGS FILE exits 0), and crashexport writes from it an
   AREAS.BBS in which every echo area has exactly its nodes that have a link
@@ -94,18 +95,8 @@ def binkd_takes(password):
 
 
 def check_binkd(work, export, expected, where):
-    """The fragment included from a minimal binkd configuration."""
-    outbound = os.path.join(work, "outbound")  # and outbound_ZONE for other zones
-    inbound = os.path.join(work, "inbound")
-    os.makedirs(inbound, exist_ok=True)
-    lines = [f"domain fidonet {outbound} 2"]
-    for zone in sorted({parse_address(a)[0] for a in expected.own} - set(range(1, 7))):
-        lines.append(f"domain zone{zone} {outbound}_{zone} {zone}")
-    lines += ['sysname "plux test"', 'location "Test"', 'nodeinfo "TCP,BINKP"',
-              f"inbound {inbound}", f"inbound-nonsecure {inbound}", f"include {export}"]
-    config = os.path.join(work, "binkd.cfg")
-    with open(config, "w") as out:
-        out.write("\n".join(lines) + "\n")
+    """The export loaded alone, as binkd's whole configuration."""
+    config = export
     dump = run(["binkd", "-d", config], work, os.environ, where + " binkd -d").stdout.decode()
     sections, current = {}, None
     for line in dump.splitlines():
@@ -126,13 +117,12 @@ def check_binkd(work, export, expected, where):
         address, hosts, password = line.split()[:3]
         nodes[address] = password
     wanted = {}
-    for address in expected.links.keys() | expected.uplinks:
+    own = {parse_address(a) for a in expected.own}
+    for address in (expected.links.keys() | expected.uplinks) - own:
         zone, net, node, point = address
         text = f"{zone}:{net}/{node}" + (f".{point}" if point else "")
-        domain = "fidonet" if 1 <= zone <= 6 or zone not in \
-            {parse_address(a)[0] for a in expected.own} else f"zone{zone}"
         password = expected.links.get(address, "")
-        wanted[f"{text}@{domain}"[:20]] = password if binkd_takes(password) else "-,-,-"
+        wanted[f"{text}@fidonet"[:20]] = password if binkd_takes(password) else "-,-,-"
     if nodes != wanted:
         missing = {a: p for a, p in wanted.items() if nodes.get(a) != p}
         extra = {a: p for a, p in nodes.items() if wanted.get(a) != p}
