@@ -15,8 +15,11 @@
 //
 // --areas N writes N echo areas in place of the scale's (for the memory the
 // check takes at many distinct names); all else stays the scale's.
+// --zones Z1,Z2,... draws the zones of the addresses (all but the main one)
+// from that list in place of 1 to 4; all else stays the same.
 //
-//   plux_make_config [--scale S] [--seed N] [--linked [--unlinked K]] [--paths] [--areas N] DIR
+//   plux_make_config [--scale S] [--seed N] [--linked [--unlinked K]] [--paths] [--areas N]
+//                    [--zones LIST] DIR
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -46,12 +49,14 @@ using plux::testing::ConfigBytes;
 
 struct Generator {
   std::mt19937 random;
+  std::vector<int> zones;  // an address's zone is one of these
 
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
   std::string Address() {
-    return std::to_string(Between(1, 4)) + ":" + std::to_string(Between(1, 5000)) + "/" +
-           std::to_string(Between(0, 999)) + "." +
+    return std::to_string(
+               zones[static_cast<size_t>(Between(0, static_cast<int>(zones.size()) - 1))]) +
+           ":" + std::to_string(Between(1, 5000)) + "/" + std::to_string(Between(0, 999)) + "." +
            std::to_string(Between(0, 3) == 0 ? Between(1, 99) : 0);
   }
 
@@ -80,6 +85,7 @@ int main(int argc, char** argv) {
   int areas = 0;  // echo areas; 0: as the scale says
   int unlinked = 0;
   bool paths = false;
+  std::vector<int> zones = {1, 2, 3, 4};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--scale" && i + 1 < argc) {
@@ -92,24 +98,37 @@ int main(int argc, char** argv) {
       areas = std::atoi(argv[++i]);
     } else if (arg == "--unlinked" && i + 1 < argc) {
       unlinked = std::atoi(argv[++i]);
+    } else if (arg == "--zones" && i + 1 < argc) {
+      zones.clear();
+      for (const char* p = argv[++i]; *p != '\0';) {
+        char* end = nullptr;
+        const long zone = std::strtol(p, &end, 10);
+        if (end == p || zone < 1 || zone > 32767) {
+          zones.clear();
+          break;
+        }
+        zones.push_back(static_cast<int>(zone));
+        p = *end == ',' ? end + 1 : end;
+      }
     } else if (arg == "--paths") {
       paths = true;
     } else {
       dir = arg;
     }
   }
-  if (dir.empty() || scale <= 0 || scale > 1 || unlinked < 0 || (unlinked > 0 && !linked)) {
+  if (dir.empty() || scale <= 0 || scale > 1 || unlinked < 0 || (unlinked > 0 && !linked) ||
+      zones.empty()) {
     std::cerr << "usage: plux_make_config [--scale S (0 < S <= 1)] [--seed N] "
-                 "[--linked [--unlinked K]] [--paths] [--areas N] DIR\n";
+                 "[--linked [--unlinked K]] [--paths] [--areas N] [--zones LIST] DIR\n";
     return 2;
   }
   const auto scaled = [scale](int count) {
     return std::max(1, static_cast<int>(std::lround(count * scale)));
   };
-  Generator gen{std::mt19937(seed)};
+  Generator gen{std::mt19937(seed), zones};
   // The links' addresses for --linked, from a generator of their own, so that
   // every other byte comes out as without --linked.
-  Generator link_gen{std::mt19937(seed + 1)};
+  Generator link_gen{std::mt19937(seed + 1), zones};
   std::vector<std::string> link_addresses;
   if (linked) {
     std::set<std::string> distinct;
