@@ -184,7 +184,7 @@ void BinkdExport::Directory(const SystemRecord& system, Field field, std::string
 
 bool BinkdExport::OwnAddress(const NodeAddress& address, std::string_view file, uint64_t record) {
   if (!IsOwn(own_, address)) return false;
-  note_ += " is one of this system's own addresses; no node line";
+  note_ += " is an address of this system; no node line";
   out_.Note(file, record, note_);
   return true;
 }

@@ -859,7 +859,11 @@ const std::vector<NoteKind>& NoteKinds() {
       {" keeps; the ", {}},                    // the part a reader keeps is written
       {"which ends the origin here", {}},
       {"would make the first line a comment", {}},
-      {"is the NetMail directory", {}},  // CrashMail's own rule
+      {"is the NetMail directory", {}},              // CrashMail's own rule
+      {"origin line and sysop name are empty", {}},  // binkd's sysname, from either
+      {"the boss node of the main address", {}},     // where other netmail goes
+      {"is its net's host: no ROUTE", {}},
+      {"the statistics and duplicate files beside it", {}},  // the log's directory is long
   };
   return kinds;
 }

@@ -105,10 +105,8 @@ TEST(BinkdExportTest, ACompleteConfigurationWithANodeLineForEachPeer) {
                                     "/srv/fido.\n"));
   EXPECT_THAT(text, HasSubstr("# Zone 21 is not FidoNet's"));
   for (const char* note : {
-           "# links.dat:3: link 2:250/124.0 is one of this system's own addresses; no node "
-           "line\n",
-           "# forward.dat:2: uplink 21:1/100.0 is one of this system's own addresses; no node "
-           "line\n",
+           "# links.dat:3: link 2:250/124.0 is an address of this system; no node line\n",
+           "# forward.dat:2: uplink 21:1/100.0 is an address of this system; no node line\n",
        }) {
     EXPECT_THAT(text, HasSubstr(note));
   }

@@ -7,8 +7,8 @@ kind), each read in a working directory of its own, some of them deep and
 named to inject lines ("node 9:9/9 - INJECTED", 'BEFORETOSS "touch PWNED"'):
 - no line of an export is longer than its reader reads whole, and a comment
   says nothing to the reader;
-- binkd -d loads the binkd export (wrapped with what a fragment lacks) and
-  exits 0, and CrashMail II loads the crashmail export without a
+- binkd -d loads the binkd export (with the directories it names made, and
+  wrapped with what it lacks where a note left a line out) and exits 0, and CrashMail II loads the crashmail export without a
   configuration error;
 - what the readers read equals plux's own --json, or a note in the export
   names the record that differs: the addresses and the sysop, each link's
@@ -104,9 +104,29 @@ def check_lines(where, format, export, failures):
             failures.append(f"{where}: crashmail: {line!r}")
 
 
+unjudged = []  # configurations whose binkd directories cannot be made
+
+
+def binkd_word(text):
+    """The first word of `text` as binkd reads it: quoted with \\" and \\\\,
+    and %% for one %."""
+    if not text.startswith('"'):
+        return text.split(" ")[0].replace("%%", "%")
+    match = re.match(r'"((?:[^"\\]|\\.)*)"', text)
+    return re.sub(r"\\(.)", r"\1", match.group(1)).replace("%%", "%")
+
+
 def binkd_dump(work, export, expected_own):
-    """binkd -d on the export, with what a fragment of binkd.cfg lacks."""
+    """binkd -d on the export, with what a fragment of binkd.cfg lacks, once
+    the directories it names exist (binkd refuses a missing one)."""
     keywords = {line.split(" ")[0] for line in export.settings}
+    for line in export.settings:
+        for keyword in ("domain fidonet ", "inbound "):
+            if line.startswith(keyword):
+                try:
+                    os.makedirs(binkd_word(line[len(keyword):]), exist_ok=True)
+                except OSError:
+                    return None  # a file there (another seed's log): no directory can be
     outbound = os.path.join(work, "outbound")
     inbound = os.path.join(work, "inbound")
     os.makedirs(inbound, exist_ok=True)
@@ -135,6 +155,9 @@ def check_binkd(where, work, export, document, failures):
                     [document["system"]["main_address"]] + document["system"]["akas"]]
     expected_own = [a for a in expected_own if a and writable(a)]
     result = binkd_dump(work, export, expected_own)
+    if result is None:
+        unjudged.append(where)
+        return
     if result.returncode != 0:
         failures.append(f"{where}: binkd -d exited {result.returncode}: "
                         f"{result.stdout[-300:]!r} {result.stderr[-300:]!r}")
@@ -328,7 +351,8 @@ def main():
                 failures += result
         for failure in failures[:60]:
             print(failure)
-        print(f"{COUNT} hostile configurations, {len(failures)} differences without a note")
+        print(f"{COUNT} hostile configurations, {len(failures)} differences without a note; "
+              f"binkd not run on {len(unjudged)}, whose inbound or outbound is a file")
         return 1 if failures else 0
 
 
