@@ -26,8 +26,6 @@ namespace {
 
 using namespace system_record;
 
-constexpr size_t npos = std::string_view::npos;
-
 // Why Husky's programs would read `text` as something else, in words for a
 // note, or nothing.
 std::string_view ValueFault(std::string_view text, HuskyValue value) {
