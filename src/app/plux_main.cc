@@ -86,11 +86,9 @@ void MoveConsoleToError(Screen& screen, ConsoleOutput& console_output) {
 // --cp437 says otherwise.
 OutputStyles OutputStylesFor(const Options& options, const Target& target) {
   constexpr StreamStyle kText{StreamStyle::Text::kUtf8, false};
-  OutputStyles styles;
   const bool text = options.utf8 || (target.kind == TargetKind::kStandardOutput && !options.cp437);
-  if (text) styles.file = kText;
-  styles.printer_raw = options.printer_raw;
-  return styles;
+  return OutputStyles{.file = text ? kText : StreamStyle::PcFile(),
+                      .printer_raw = options.printer_raw};
 }
 
 // --utf8 and --cp437 choose the bytes of a stream: the printer, the screen

@@ -19,6 +19,7 @@
 #include "rules/control_text.h"
 #include "rules/echo_names.h"
 #include "rules/echo_tag_fault.h"
+#include "rules/husky_value_fault.h"
 #include "rules/password_fault.h"
 #include "rules/reader_limits.h"
 
@@ -99,8 +100,9 @@ class Checker final : public ConfigVisitor {
   void CheckAreaNodes(const EchoArea& area);
 
   void LinkMessage(std::string_view what, const NodeAddress& address);
-  // Says that the address the message ends in is no FidoNet address.
-  void Unwritable(std::string_view file, uint64_t record);
+  // Says why `address`, which the message ends in, is one no export can
+  // write, if it is.
+  void CheckWritable(const NodeAddress& address, std::string_view file, uint64_t record);
   // Says what of a password an export cannot carry: `password` is the
   // stored one of `which` ("PKT", "Areafix"), the message starts with its
   // subject; the reader's limits for a session or packet password, if any.
@@ -233,11 +235,9 @@ void Checker::CheckOwnAddresses(const SystemRecord& system) {
     out_.Emit(kSystemFileName, 1, Check::kUnsetMainAddress, "main address is unset (0:0/0.0)");
   } else {
     own_keys_.push_back(AddressKey(main));
-    if (!IsWritableAddress(main)) {
-      message() = "main address ";
-      AppendAddress(main, message());
-      Unwritable(kSystemFileName, 1);
-    }
+    message() = "main address ";
+    AppendAddress(main, message());
+    CheckWritable(main, kSystemFileName, 1);
   }
   own_addresses_known_ = true;
   const auto& akas = system.akas();
@@ -254,10 +254,8 @@ void Checker::CheckOwnAddresses(const SystemRecord& system) {
     AppendAddress(akas[k], message());
     message() += ")";
     const size_t subject_length = message().size();
-    if (!IsWritableAddress(akas[k])) {
-      Unwritable(kSystemFileName, 1);
-      message().resize(subject_length);
-    }
+    CheckWritable(akas[k], kSystemFileName, 1);
+    message().resize(subject_length);
     if (akas[k] == main) {
       message() += " is the main address";
       out_.Emit(kSystemFileName, 1, Check::kAkaIsMain);
@@ -432,10 +430,10 @@ void Checker::CheckAreaNodes(const EchoArea& area) {
       AppendAddress(node, message());
       OwnAddressAsPeer(kEchoAreaFileName, area.record);
     }
-    if (!IsWritableAddress(node)) {
+    if (HuskyAddressFaultOf(node) != HuskyAddressFault::kNone) {
       message().resize(prefix);
       AppendAddress(node, message());
-      Unwritable(kEchoAreaFileName, area.record);
+      CheckWritable(node, kEchoAreaFileName, area.record);
     }
     if (!links_known) continue;
     const KnownLink* link = links_.Find(key);
@@ -464,8 +462,20 @@ void Checker::LinkMessage(std::string_view what, const NodeAddress& address) {
   AppendAddress(address, message());
 }
 
-void Checker::Unwritable(std::string_view file, uint64_t record) {
-  message() += " is no FidoNet address (zone from 1, no negative word)";
+void Checker::CheckWritable(const NodeAddress& address, std::string_view file, uint64_t record) {
+  switch (HuskyAddressFaultOf(address)) {
+    case HuskyAddressFault::kNone:
+      return;
+    case HuskyAddressFault::kNotFidoNet:
+      message() += " is no FidoNet address (zone from 1, no negative word)";
+      break;
+    case HuskyAddressFault::kNetZero:
+      message() += " is in net 0, which Husky's parser refuses";
+      break;
+    case HuskyAddressFault::kPointOfNetHost:
+      message() += " is a point of a net host (node 0), which Husky's parser refuses";
+      break;
+  }
   out_.Emit(file, record, Check::kUnwritableAddress);
 }
 
@@ -554,10 +564,8 @@ void Checker::OnLink(const Link& link) {
     LinkMessage("link", link.address);
     OwnAddressAsPeer(kLinkFileName, record);
   }
-  if (!IsWritableAddress(link.address)) {
-    LinkMessage("link", link.address);
-    Unwritable(kLinkFileName, record);
-  }
+  LinkMessage("link", link.address);
+  CheckWritable(link.address, kLinkFileName, record);
   if (ArchiveTypeName(link.archive_type).empty()) {
     LinkMessage("link", link.address);
     message() += ": archive type ";
@@ -624,10 +632,8 @@ void Checker::OnUplink(const Uplink& uplink) {
     LinkMessage("uplink", uplink.address);
     OwnAddressAsPeer(kUplinkFileName, record);
   }
-  if (!IsWritableAddress(uplink.address)) {
-    LinkMessage("uplink", uplink.address);
-    Unwritable(kUplinkFileName, record);
-  }
+  LinkMessage("uplink", uplink.address);
+  CheckWritable(uplink.address, kUplinkFileName, record);
   const std::string_view echo_list = ApplyNulRule(uplink.echo_list);
   if (!echo_list.empty()) {
     LinkMessage("uplink", uplink.address);

@@ -123,7 +123,8 @@ inline constexpr std::array kChecks = {
     // What the exports' readers cannot take: the report is fine with it.
     CheckInfo{Check::kUnwritableAddress, "unwritable-address", Severity::kWarning,
               "an address of this system, a link, an uplink or an area's node is no FidoNet "
-              "address (zone 0 or below, or a negative word), which no export can write"},
+              "address (zone 0 or below, or a negative word), which no export can write, or "
+              "one Husky's parser refuses (net 0, a point of a net host)"},
     CheckInfo{Check::kBadEchoTag, "bad-echo-tag", Severity::kWarning,
               "an echo area's name has a blank or a byte outside printable ASCII, which an "
               "echomail tag cannot carry"},

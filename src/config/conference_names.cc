@@ -14,12 +14,12 @@ using conference_record::kName;
 ConferenceNames::ConferenceNames() : text_((kHighest + 1) * kName.length), lengths_(kHighest + 1) {}
 
 std::string_view ConferenceNames::Lookup(int number) const {
-  if (number < 0 || number > kHighest) return {};
+  if (number < 1 || number > kHighest) return {};
   return std::string_view(text_.data() + number * kName.length, lengths_[number]);
 }
 
 void ConferenceNames::Set(int number, std::string_view name) {
-  if (number < 0 || number > kHighest) return;
+  if (number < 1 || number > kHighest) return;
   const size_t length = std::min(name.size(), kName.length);
   std::memcpy(text_.data() + number * kName.length, name.data(), length);
   lengths_[number] = static_cast<unsigned char>(length);

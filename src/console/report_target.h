@@ -19,13 +19,15 @@
 namespace plux {
 
 // How the report is encoded on the byte streams it may go to.
+// Both are always given: a run chooses each.
 struct OutputStyles {
-  // Files and standard output: the PC's bytes with CR LF unless chosen else.
-  StreamStyle file = StreamStyle::PcFile();
+  // Files and standard output: StreamStyle::PcFile(), the PC's bytes with CR
+  // LF, unless chosen else.
+  StreamStyle file;
   // The printer: the PC's bytes through a raw queue (lp -o raw) when true;
   // else UTF-8 text with CR LF in code page 437's own characters, which a
   // print queue's text filter renders.
-  bool printer_raw = false;
+  bool printer_raw;
 };
 
 // The report output with its column and the section break.
@@ -35,7 +37,7 @@ class ReportTarget {
   // standard output, or a file (see OutputFile); byte streams are written as
   // `styles` say. An existing file is not emptied here but by Claim.
   static std::unique_ptr<ReportTarget> Open(const Target& target, Console& console,
-                                            const DosFileSystem& files, OutputStyles styles = {},
+                                            const DosFileSystem& files, OutputStyles styles,
                                             CallSite where = CallSite::Here());
 
   // A target that streams into `output` like a file (for in-memory runs).

@@ -19,6 +19,6 @@ namespace plux {
 // the echo area names, never the areas. With `redact`, every password that is
 // set is written as asterisks (see redaction.h).
 void ExportConfiguration(ExportFormat format, OutputFile& output, const DosFileSystem& files,
-                         const ExportSource& source, bool redact = false);
+                         const ExportSource& source, bool redact);
 
 }  // namespace plux

@@ -22,6 +22,6 @@ inline constexpr int kJsonVersion = 1;
 // so corvane.dat is read before the first byte and the output claimed, and a
 // failure ends the run midway; the check then walks the files once more.
 // With `redact`, every password shows as asterisks.
-void ExportJson(OutputFile& output, const DosFileSystem& files, bool redact = false);
+void ExportJson(OutputFile& output, const DosFileSystem& files, bool redact);
 
 }  // namespace plux

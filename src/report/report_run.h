@@ -35,6 +35,6 @@ class ReportWriter final : public ConfigVisitor {
 // The whole report of the configuration `files` reaches: the walk creates a
 // missing configuration file empty, and any failure ends the run. With
 // `redact`, every password shows as asterisks.
-void RunReport(ReportTarget& report, const DosFileSystem& files, bool redact = false);
+void RunReport(ReportTarget& report, const DosFileSystem& files, bool redact);
 
 }  // namespace plux

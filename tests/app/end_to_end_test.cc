@@ -816,7 +816,7 @@ TEST(EndToEndTest, LargeReportToAFileIsWhole) {
   const auto result = RunPlux(config.dir.path(), {"report.txt"});
   EXPECT_EQ(result.exit_code, 0) << result.output;
   testing::CapturedReport expected;
-  RunReport(expected.target(), testing::FilesIn(config.dir.path()));
+  RunReport(expected.target(), testing::FilesIn(config.dir.path()), false);
   const std::string bytes = expected.bytes();
   ASSERT_GT(bytes.size(), 3 * BufferedWriter::kBlockSize);
   EXPECT_TRUE(ReadFile(config.dir / "REPORT.TXT") == bytes);

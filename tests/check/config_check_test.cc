@@ -339,6 +339,15 @@ const std::vector<Case>& Cases() {
         "[duplicate-echo-name]",
         "echos.dat:4: error: area Area.One: same name as record 1 (letter case ignored) "
         "[duplicate-echo-name]"}},
+      {"duplicate-echo-name",  // all 81 bytes of a name count; only letter case is ignored
+       [](Fixture& f) {
+         const std::string name(80, 'N');
+         f.AddArea((name + "A").c_str(), 0, 0, {});
+         f.AddArea((name + "B").c_str(), 0, 0, {});
+         f.AddArea((name + "a").c_str(), 0, 0, {});
+       },
+       {"echos.dat:5: error: area " + std::string(80, 'N') +
+        "a: same name as record 3 (letter case ignored) [duplicate-echo-name]"}},
       {"bad-node-count",
        [](Fixture& f) {
          f.echos.Word(Echo(1, echo_record::kNodeCount), -1);
@@ -464,6 +473,40 @@ const std::vector<Case>& Cases() {
         "[duplicate-node]",
         "echos.dat:1: warning: area AREA.ONE: node 2:250/2.0 is listed more than once "
         "[duplicate-node]"}},
+      {"duplicate-node",  // also when it is the area's only node
+       [](Fixture& f) {
+         f.AddArea("AREA.ONLY", 1, 0, {"2:250/1.0", "2:250/1.0"});
+       },
+       {"echos.dat:3: warning: area AREA.ONLY: node 2:250/1.0 is listed more than once "
+        "[duplicate-node]"}},
+      {"duplicate-link",  // addresses that differ only in a word's sign are two
+       [](Fixture& f) {
+         f.links = ConfigBytes();
+         for (const char* address :
+              {"2:1/0.0", "2:1/-32768.0", "-2:1/0.0", "2:-1/0.0", "2:1/0.-32768", "2:1/0.32767"}) {
+           f.AddLink(address, 0x3);
+         }
+         f.echos = ConfigBytes();
+         f.AddArea("AREA.SIGNS", 1, 0, {"2:1/0.0", "2:1/-32768.0", "2:1/0.-32768"});
+         f.uplinks = ConfigBytes();
+         f.AddUplink("2:1/0.32767");
+       },
+       {"echos.dat:1: warning: area AREA.SIGNS: node 2:1/-32768.0 is no FidoNet address (zone "
+        "from 1, no negative word) [unwritable-address]",
+        "echos.dat:1: warning: area AREA.SIGNS: node 2:1/0.-32768 is no FidoNet address (zone "
+        "from 1, no negative word) [unwritable-address]",
+        "links.dat:2: warning: link 2:1/-32768.0 is no FidoNet address (zone from 1, no negative "
+        "word) [unwritable-address]",
+        "links.dat:3: warning: link -2:1/0.0 is no FidoNet address (zone from 1, no negative "
+        "word) [unwritable-address]",
+        "links.dat:4: warning: link 2:-1/0.0 is no FidoNet address (zone from 1, no negative "
+        "word) [unwritable-address]",
+        "links.dat:5: warning: link 2:1/0.-32768 is no FidoNet address (zone from 1, no negative "
+        "word) [unwritable-address]",
+        "links.dat:6: warning: link 2:1/0.32767 is a point of a net host (node 0), which Husky's "
+        "parser refuses [unwritable-address]",
+        "forward.dat:1: warning: uplink 2:1/0.32767 is a point of a net host (node 0), which "
+        "Husky's parser refuses [unwritable-address]"}},
       {"group-not-granted",
        [](Fixture& f) {
          Put(f.links, LinkField(2, link_record::kGroupFlags), FlagBytes(0x1));
@@ -532,6 +575,19 @@ const std::vector<Case>& Cases() {
         "forward.dat:2: error: uplink 0:1/1.0 has no record in links.dat [unknown-uplink]",
         "forward.dat:2: warning: uplink 0:1/1.0 is no FidoNet address (zone from 1, no negative "
         "word) [unwritable-address]"}},
+      {"unwritable-address",  // what Husky's parser refuses: net 0, a point of a net host
+       [](Fixture& f) {
+         f.AddLink("2:0/7.0", 0x1);
+         f.AddArea("AREA.HUSKY", 1, 0, {"2:0/7.0", "2:250/0.1"});
+       },
+       {"echos.dat:3: warning: area AREA.HUSKY: node 2:0/7.0 is in net 0, which Husky's parser "
+        "refuses [unwritable-address]",
+        "echos.dat:3: warning: area AREA.HUSKY: node 2:250/0.1 is a point of a net host (node "
+        "0), which Husky's parser refuses [unwritable-address]",
+        "echos.dat:3: error: area AREA.HUSKY: node 2:250/0.1 has no record in links.dat "
+        "[unknown-node]",
+        "links.dat:3: warning: link 2:0/7.0 is in net 0, which Husky's parser refuses "
+        "[unwritable-address]"}},
       {"unwritable-address",  // the main address too
        [](Fixture& f) {
          f.system.Address(kMainAddress, "2:0/-5.0");
@@ -802,6 +858,7 @@ const std::vector<NoteKind>& NoteKinds() {
       {"cannot be read", {"unreadable-file"}},
       // Addresses.
       {"is no FidoNet address", {"unwritable-address"}},
+      {"which Husky's parser refuses", {"unwritable-address"}},
       {"main address is unset", {"unset-main-address"}},
       {"no address of this system can be written",
        {"unset-main-address", "unwritable-address"},

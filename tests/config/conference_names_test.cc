@@ -73,6 +73,18 @@ TEST(ConferenceNamesTest, OnlyCompleteRecordsGiveNames) {
   }
 }
 
+// Numbers 1 to 9999 have names; 0 is no conference, and a name given it, as
+// one given to a number past the table, is not kept.
+TEST(ConferenceNamesTest, OnlyNumbersOneTo9999HoldAName) {
+  ConferenceNames names;
+  for (const int number : {-1, 0, 1, 9999, 10000}) names.Set(number, "N");
+  EXPECT_EQ(names.Lookup(-1), "");
+  EXPECT_EQ(names.Lookup(0), "");
+  EXPECT_EQ(names.Lookup(1), "N");
+  EXPECT_EQ(names.Lookup(9999), "N");
+  EXPECT_EQ(names.Lookup(10000), "");
+}
+
 TEST(ConferenceNamesTest, RecordsPastTheTableAreNotRead) {
   TestDir dir;
   std::filesystem::create_directory(dir / "MWORK");

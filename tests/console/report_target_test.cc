@@ -13,6 +13,9 @@
 namespace plux {
 namespace {
 
+// The report's bytes as a file gets them, the printer through its text filter.
+const OutputStyles kPcBytes{.file = StreamStyle::PcFile(), .printer_raw = false};
+
 // A console drawn as plain text, with the keys given.
 struct TestConsole {
   explicit TestConsole(std::string keys)
@@ -36,8 +39,8 @@ TEST(ReportTargetTest, SectionBreakPausesOnlyForExactlyScrn) {
   } cases[] = {{"SCRN:", true}, {"Scrn:", false}, {"SCRN: ", false}, {"scrn:x", false}};
   for (const auto& c : cases) {
     TestConsole test("k");
-    auto report =
-        ReportTarget::Open(ChooseTarget(c.name), test.console, testing::FilesIn("/nonexistent"));
+    auto report = ReportTarget::Open(ChooseTarget(c.name), test.console,
+                                     testing::FilesIn("/nonexistent"), kPcBytes);
     report->SectionBreak();
     report->Write("Next");
     report->Close();
@@ -49,8 +52,8 @@ TEST(ReportTargetTest, SectionBreakPausesOnlyForExactlyScrn) {
 
 TEST(ReportTargetTest, PauseGoesOnAtOnceWhenInputHasEnded) {
   TestConsole test("");
-  auto report =
-      ReportTarget::Open(ChooseTarget("SCRN:"), test.console, testing::FilesIn("/nonexistent"));
+  auto report = ReportTarget::Open(ChooseTarget("SCRN:"), test.console,
+                                   testing::FilesIn("/nonexistent"), kPcBytes);
   report->SectionBreak();
   report->SectionBreak();
   report->Close();
@@ -61,21 +64,21 @@ TEST(ReportTargetTest, PauseGoesOnAtOnceWhenInputHasEnded) {
 TEST(ReportTargetTest, FileTargetNamingRulesAndDevices) {
   TestConsole test("");
   const auto files = testing::FilesIn("/nonexistent-dir");
-  EXPECT_TRUE(
-      testing::RaisesFatal([&] { ReportTarget::Open(ChooseTarget(""), test.console, files); },
-                           ErrorCode::kBadFileNameOrNumber));
   EXPECT_TRUE(testing::RaisesFatal(
-      [&] { ReportTarget::Open(ChooseTarget("OUT?.TXT"), test.console, files); },
+      [&] { ReportTarget::Open(ChooseTarget(""), test.console, files, kPcBytes); },
+      ErrorCode::kBadFileNameOrNumber));
+  EXPECT_TRUE(testing::RaisesFatal(
+      [&] { ReportTarget::Open(ChooseTarget("OUT?.TXT"), test.console, files, kPcBytes); },
       ErrorCode::kBadFileName));
   EXPECT_TRUE(testing::RaisesFatal(
-      [&] { ReportTarget::Open(ChooseTarget("OUT.TXT"), test.console, files); },
+      [&] { ReportTarget::Open(ChooseTarget("OUT.TXT"), test.console, files, kPcBytes); },
       ErrorCode::kPathNotFound));
   // The null device takes the report and writes nowhere: no file of its name,
   // and nothing on the console.
   testing::TestDir dir;
   for (const char* name : {"NUL", "nul:"}) {
-    auto report =
-        ReportTarget::Open(ChooseTarget(name), test.console, testing::FilesIn(dir.path()));
+    auto report = ReportTarget::Open(ChooseTarget(name), test.console, testing::FilesIn(dir.path()),
+                                     kPcBytes);
     report->Write("gone");
     report->Close();
   }

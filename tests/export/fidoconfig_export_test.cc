@@ -424,7 +424,7 @@ TEST(FidoconfigExportTest, ASystemWithoutAnAddressHuskyTakesIsRefused) {
     OutputFile output(std::move(sink));
     try {
       ExportConfiguration(ExportFormat::kFidoconfig, output, config.Files(),
-                          ExportSource{"plux 1.0.0", config.dir.path().string()});
+                          ExportSource{"plux 1.0.0", config.dir.path().string()}, false);
       ADD_FAILURE() << "not refused";
     } catch (const FatalError& error) {
       ASSERT_TRUE(error.file().has_value());

@@ -49,6 +49,9 @@
 
 namespace {
 
+// The report's bytes as a file gets them, the printer through its text filter.
+const OutputStyles kPcBytes{.file = StreamStyle::PcFile(), .printer_raw = false};
+
 using namespace plux;
 
 constexpr size_t kNode1Path = 0;      // offset of the Node 1 path in corvane.dat
@@ -214,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IgnoringFatalErrors([&] {
     auto report =
         ReportTarget::ForOutput(std::make_unique<OutputFile>(std::make_unique<StringSink>()));
-    RunReport(*report, dos_files);
+    RunReport(*report, dos_files, false);
     report->Close();
   });
 
@@ -226,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto report = ReportTarget::ForOutput(std::make_unique<OutputFile>(std::move(sink)),
                                           StreamStyle{StreamStyle::Text::kUtf8, false});
     IgnoringFatalErrors([&] {
-      RunReport(*report, dos_files);
+      RunReport(*report, dos_files, false);
       report->Close();
     });
     report->CloseQuietly();
@@ -284,8 +287,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing::TypedKeys keys;
   Console console(terminal, screen_bytes, keys, ScreenStyle{true, true, 25});
   IgnoringFatalErrors([&] {
-    auto report = ReportTarget::Open(ChooseTarget("SCRN:"), console, dos_files);
-    RunReport(*report, dos_files);
+    auto report = ReportTarget::Open(ChooseTarget("SCRN:"), console, dos_files, kPcBytes);
+    RunReport(*report, dos_files, false);
     report->Close();
   });
   if (testing::FirstStrayControl(screen_bytes.bytes()) != std::string_view::npos) abort();
@@ -308,8 +311,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     drive_is_input = dos_files.IdentityOf(conferences) == IdentityOfPath(drive_conferences);
   }
   IgnoringFatalErrors([&] {
-    auto report = ReportTarget::Open(ChooseTarget(target_name), console, dos_files);
-    RunReport(*report, dos_files);
+    auto report = ReportTarget::Open(ChooseTarget(target_name), console, dos_files, kPcBytes);
+    RunReport(*report, dos_files, false);
     report->Close();
   });
   for (size_t i = 0; i < files.size(); ++i) {

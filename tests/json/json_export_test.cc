@@ -165,7 +165,7 @@ TEST(JsonExportTest, PathsAsStoredAndAsMapped) {
   auto sink = std::make_unique<StringSink>();
   const StringSink& bytes = *sink;
   OutputFile output(std::move(sink));
-  ExportJson(output, DosFileSystem(dir.path().string(), drives));
+  ExportJson(output, DosFileSystem(dir.path().string(), drives), false);
   output.Close();
   const std::string& document = bytes.bytes();
   const std::string c = (dir / "c").string();

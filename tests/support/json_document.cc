@@ -14,7 +14,7 @@ std::string JsonDocumentIn(const std::filesystem::path& dir) {
   auto sink = std::make_unique<StringSink>();
   const StringSink& bytes = *sink;
   OutputFile output(std::move(sink));
-  ExportJson(output, FilesIn(dir));
+  ExportJson(output, FilesIn(dir), false);
   output.Close();
   return bytes.bytes();
 }
