@@ -40,8 +40,6 @@ class ExportWriter {
   void PutQuoted(std::string_view utf8);
   // Configuration bytes as the PC shows them, quoted as PutQuoted quotes.
   void PutQuotedPcText(std::string_view bytes);
-  // Bytes of the line so far.
-  size_t column() const { return line_.size(); }
 
   // Ends the line. A line longer than the reader reads whole is not written:
   // a note takes its place, on `file`'s record `record` when `file` is given,
