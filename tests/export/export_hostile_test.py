@@ -181,7 +181,13 @@ def check_binkd(where, work, export, document, failures):
         if address not in read_own and address != (0, 0, 0, 0) and \
                 not export.noted("corvane.dat", 1, label + " " + text):
             failures.append(f"{where}: binkd has no address {text}, and no note says why")
+    origin = document["system"]["origin_line"]
     sysop = document["system"]["sysop_name"]
+    read = sections.get("sysname", [""])[0].strip()
+    if read not in (f'"{origin}"', f'"{sysop}"') and \
+            not export.noted("corvane.dat", 1, "origin line") and \
+            not export.noted("corvane.dat", 1, "sysop name"):
+        failures.append(f"{where}: binkd's sysname {read} is neither {origin!r} nor {sysop!r}")
     read = sections.get("sysop", [""])[0].strip()
     if read != f'"{sysop}"' and not export.noted("corvane.dat", 1, "sysop name"):
         failures.append(f"{where}: binkd's sysop {read} is not {sysop!r}, and no note says so")
