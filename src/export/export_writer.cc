@@ -1,6 +1,7 @@
 #include "export/export_writer.h"
 
 #include "export/export_text.h"
+#include "platform/byte_scan.h"
 #include "platform/decimal.h"
 #include "platform/shown_text.h"
 
@@ -9,11 +10,12 @@ namespace {
 
 constexpr bool IsControl(unsigned char code) { return code < 0x20 || code == 0x7f; }
 
+// Eight bytes at a time: every line and note of an export is asked.
 bool HasControlByte(std::string_view bytes) {
-  for (const char byte : bytes) {
-    if (IsControl(static_cast<unsigned char>(byte))) return true;
-  }
-  return false;
+  return byte_scan::Any(
+      bytes,
+      [](uint64_t word) { return byte_scan::Below(word, 0x20) | byte_scan::Equal(word, 0x7f); },
+      IsControl);
 }
 
 constexpr std::string_view kEllipsis = "...";
@@ -99,8 +101,10 @@ void ExportWriter::BeginComment(LineKind kind) {
 void ExportWriter::WriteComment() {
   // Comments hold text already shown (no control byte); one that slipped in
   // would end the comment, so it becomes a "?".
-  for (char& byte : line_) {
-    if (IsControl(static_cast<unsigned char>(byte))) byte = '?';
+  if (HasControlByte(line_)) {
+    for (char& byte : line_) {
+      if (IsControl(static_cast<unsigned char>(byte))) byte = '?';
+    }
   }
   std::string_view text = line_;
   const size_t limit = limits_.line_bytes;
