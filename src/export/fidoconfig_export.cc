@@ -1,5 +1,8 @@
 #include "export/fidoconfig_export.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <filesystem>
@@ -70,6 +73,16 @@ std::string_view PasswordFault(std::string_view password) {
 bool IsTag(std::string_view name) {
   return EchoTagFaultOf(name) == EchoTagFault::kNone &&
          HuskyValueFaultOf(name, HuskyValue::kWord) == HuskyValueFault::kNone;
+}
+
+// What Husky's parser finds at a place: a directory, or a file it may read.
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+bool IsReadableFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
 }
 
 // An address Husky's parser takes, or why not.
@@ -145,6 +158,39 @@ bool HasUsableAddress(const SystemRecord& system) {
     return aka != NodeAddress{} && HuskyAddress(aka).empty();
   });
 }
+
+// The notes on one record: "file:record: " and the record's subject ("link
+// 2:250/7.0"), which `text` holds first, before each note's words.
+class RecordNotes {
+ public:
+  RecordNotes(ExportWriter& out, std::string& text, std::string_view file, uint64_t record)
+      : out_(out), text_(text), file_(file), record_(record), subject_(text.size()) {}
+  // The subject `kind` and `address` ("link ", 2:250/7.0).
+  RecordNotes(ExportWriter& out, std::string& text, std::string_view file, uint64_t record,
+              std::string_view kind, const NodeAddress& address)
+      : RecordNotes(out, Subject(text, kind, address), file, record) {}
+
+  void operator()(std::string_view words) const {
+    text_.resize(subject_);
+    text_ += words;
+    out_.Note(file_, record_, text_);
+  }
+  std::string_view subject() const { return std::string_view(text_).substr(0, subject_); }
+
+ private:
+  static std::string& Subject(std::string& text, std::string_view kind,
+                              const NodeAddress& address) {
+    text.assign(kind);
+    AppendAddress(address, text);
+    return text;
+  }
+
+  ExportWriter& out_;
+  std::string& text_;
+  std::string_view file_;
+  uint64_t record_;
+  size_t subject_;
+};
 
 }  // namespace
 
@@ -247,15 +293,21 @@ void FidoconfigExport::Addresses(const SystemRecord& system) {
 
 void FidoconfigExport::PathLine(std::string_view keyword, std::string_view label,
                                 std::string_view dos, const std::optional<std::string>& path,
-                                std::string_view reason, bool one_token) {
+                                std::string_view reason) {
   std::string_view fault = reason;
-  if (path && fault.empty())
-    fault = ValueFault(*path, one_token ? HuskyValue::kBasePath : HuskyValue::kPath);
+  if (path && fault.empty()) fault = ValueFault(*path, HuskyValue::kPath);
   if (path && fault.empty()) {
     line_.assign(keyword);
     line_ += ' ';
     line_ += *path;
     out_.Line(line_);
+    if (!IsDirectory(*path)) {
+      note_.assign(keyword);
+      note_ += ' ';
+      note_ += *path;
+      note_ += " is no directory, and Husky's parser refuses a missing one: create it";
+      out_.Comment(note_);
+    }
     return;
   }
   note_.assign(label);
@@ -295,15 +347,15 @@ void FidoconfigExport::Paths(const SystemRecord& system) {
     return other;
   };
   PathLine("Inbound", "InEcho directory", system.Text(kInEchoDirectory), inbound.path,
-           inbound.reason, false);
+           inbound.reason);
   PathLine("ProtInbound", "InEcho directory", system.Text(kInEchoDirectory), inbound.path,
-           inbound.reason, false);
+           inbound.reason);
   PathLine("Outbound", "OutEcho directory", system.Text(kOutEchoDirectory), outbound.path,
-           outbound.reason, false);
+           outbound.reason);
   LinuxPath log_directory = log;
   if (log.path) log_directory.path = std::filesystem::path(*log.path).parent_path().string();
   PathLine("LogFileDir", "LogFile filename", system.Text(kLogFileName), log_directory.path,
-           log_directory.reason, false);
+           log_directory.reason);
 
   out_.Comment("Husky's own directories, which the configuration has no place for, beside");
   out_.Comment("the mapped ones: tmp.inbound beside InEcho, tmp.outbound beside OutEcho,");
@@ -313,13 +365,13 @@ void FidoconfigExport::Paths(const SystemRecord& system) {
   const LinuxPath dupes = beside(bad, "dupebase");
   const LinuxPath bases = beside(netmail, "msgbase");
   PathLine("TempInbound", "InEcho directory", system.Text(kInEchoDirectory), temp_inbound.path,
-           temp_inbound.reason, false);
+           temp_inbound.reason);
   PathLine("TempOutbound", "OutEcho directory", system.Text(kOutEchoDirectory), temp_outbound.path,
-           temp_outbound.reason, false);
+           temp_outbound.reason);
   PathLine("DupeHistoryDir", "BadEcho directory", system.Text(kBadEchoDirectory), dupes.path,
-           dupes.reason, false);
+           dupes.reason);
   PathLine("MsgBaseDir", "NetMail directory", system.Text(kNetMailDirectory), bases.path,
-           bases.reason, false);
+           bases.reason);
 
   // The message bases of the netmail, bad-mail and dupe areas, one word each.
   const auto base_directory = [&](const LinuxPath& place, std::string_view label, Field field,
@@ -445,12 +497,21 @@ void FidoconfigExport::SpecialAreas() {
     std::string_view keyword;
     const std::string* directory;
     std::string_view base;
-    std::string_view label;
   };
+  // Husky's parser wants all three: where one of the two directories cannot
+  // be written, the other holds its areas too.
+  const std::string& netmail = netmail_directory_.empty() ? bad_directory_ : netmail_directory_;
+  const std::string& bad = bad_directory_.empty() ? netmail_directory_ : bad_directory_;
+  if (!netmail.empty() && (netmail_directory_.empty() || bad_directory_.empty())) {
+    note_ = "The netmail, bad-mail and dupe areas are all in the ";
+    note_ += netmail_directory_.empty() ? "BadEcho" : "NetMail";
+    note_ += " directory, as the other cannot be written.";
+    out_.Comment(note_);
+  }
   const Special kAreas[] = {
-      {"NetmailArea", &netmail_directory_, "netmail", "NetMail directory"},
-      {"BadArea", &bad_directory_, "bad", "BadEcho directory"},
-      {"DupeArea", &bad_directory_, "dupe", "BadEcho directory"},
+      {"NetmailArea", &netmail, "netmail"},
+      {"BadArea", &bad, "bad"},
+      {"DupeArea", &bad, "dupe"},
   };
   for (size_t special = 0; special < std::size(kAreas); ++special) {
     const Special& area = kAreas[special];
@@ -462,9 +523,10 @@ void FidoconfigExport::SpecialAreas() {
     }
     if (area.directory->empty() || name.empty()) {
       note_.assign(area.keyword);
-      note_ += area.directory->empty() ? ": the " : ": every name for it is an echo area's, as ";
-      note_ += area.directory->empty() ? area.label : kSpecialNames[special];
-      note_ += area.directory->empty() ? " cannot be written (see above)" : " to 9";
+      note_ += area.directory->empty() ? ": neither the NetMail nor the BadEcho directory"
+                                       : ": every name for it is an echo area's, as ";
+      if (!area.directory->empty()) note_ += kSpecialNames[special];
+      note_ += area.directory->empty() ? " can be written (see above)" : " to 9";
       note_ += "; none written, and Husky's parser wants one";
       out_.Note(kSystemFileName, 1, note_);
       name.clear();
@@ -497,14 +559,7 @@ void FidoconfigExport::SpecialAreas() {
 }
 
 void FidoconfigExport::OnNode(const Link& link) {
-  note_ = "link ";
-  AppendAddress(link.address, note_);
-  const size_t subject = note_.size();
-  const auto note = [&](std::string_view text) {
-    note_.resize(subject);
-    note_ += text;
-    out_.Note(kLinkFileName, link.record, note_);
-  };
+  const RecordNotes note(out_, note_, kLinkFileName, link.record, "link ", link.address);
   if (const std::string_view fault = HuskyAddress(link.address); !fault.empty()) {
     note(std::string(fault) + "; no Link");
     return;
@@ -614,21 +669,19 @@ void FidoconfigExport::OnNode(const Link& link) {
 }
 
 void FidoconfigExport::UplinkLines(const Link& link, const KnownUplink& uplink) {
-  note_ = "uplink ";
-  AppendAddress(link.address, note_);
-  const size_t subject = note_.size();
-  const auto note = [&](std::string_view text) {
-    note_.resize(subject);
-    note_ += text;
-    out_.Note(kUplinkFileName, uplink.record, note_);
-  };
+  const RecordNotes note(out_, note_, kUplinkFileName, uplink.record, "uplink ", link.address);
   out_.Line("AreafixForwardRequests on");
   const std::string_view dos(uplink.echo_list.data(), uplink.echo_list_length);
   const LinuxPath list =
       ExportPath(dos, files_, source_.directory, kFidoconfigLimits, fidoconfig_limits::kPath);
   std::string_view fault = list.reason;
   if (list.path && fault.empty()) fault = ValueFault(*list.path, HuskyValue::kBasePath);
-  if (list.path && fault.empty() && !IdentityOfPath(*list.path)) fault = "does not exist";
+  if (list.path && fault.empty() && !IsReadableFile(*list.path)) {
+    // Husky's parser refuses a missing or unreadable file, and a directory.
+    fault = !IdentityOfPath(*list.path) ? "does not exist"
+            : IsDirectory(*list.path)   ? "is a directory, not a file"
+                                        : "cannot be read";
+  }
   if (list.path && fault.empty()) {
     out_.Line("AreafixFwdFile " + *list.path);
   } else {
@@ -673,12 +726,7 @@ void FidoconfigExport::OnArea(const EchoArea& area) {
   const std::optional<std::string_view> found = EchoTag(area, "no EchoArea", out_, note_);
   if (!found) return;
   const std::string_view tag = *found;
-  const size_t subject = note_.size();
-  const auto note = [&](std::string_view text) {
-    note_.resize(subject);
-    note_ += text;
-    out_.Note(kEchoAreaFileName, area.record, note_);
-  };
+  const RecordNotes note(out_, note_, kEchoAreaFileName, area.record);
   if (const std::string_view fault = ValueFault(tag, HuskyValue::kWord); !fault.empty()) {
     note(std::string(": its name has ") + std::string(fault) + "; no EchoArea");
     return;
@@ -729,7 +777,7 @@ void FidoconfigExport::OnArea(const EchoArea& area) {
     note(text + "\" has no EchoArea option");
   }
   const std::span<const NodeAddress> nodes =
-      area_nodes_.Listed(area, links_, std::string_view(note_).substr(0, subject), kLeftOut, out_);
+      area_nodes_.Listed(area, links_, note.subject(), kLeftOut, out_);
   out_.Put(line_);
   for (const NodeAddress& node : nodes) {
     out_.Put(' ');
@@ -739,14 +787,7 @@ void FidoconfigExport::OnArea(const EchoArea& area) {
 }
 
 void FidoconfigExport::OnUplink(const Uplink& uplink) {
-  note_ = "uplink ";
-  AppendAddress(uplink.address, note_);
-  const size_t subject = note_.size();
-  const auto note = [&](std::string_view text) {
-    note_.resize(subject);
-    note_ += text;
-    out_.Note(kUplinkFileName, uplink.record, note_);
-  };
+  const RecordNotes note(out_, note_, kUplinkFileName, uplink.record, "uplink ", uplink.address);
   if (const std::string_view fault = HuskyAddress(uplink.address); !fault.empty()) {
     note(std::string(fault) + "; no forward requests");
     return;

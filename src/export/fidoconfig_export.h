@@ -85,9 +85,10 @@ class FidoconfigExport final : public ConfigVisitor {
   void Packers();
   void SpecialAreas();
   void UplinkLines(const Link& link, const KnownUplink& uplink);
-  // A path line "KEYWORD PATH", or a note on corvane.dat naming `label`.
+  // A path line "KEYWORD PATH" (and a comment when the directory does not
+  // exist), or a note on corvane.dat naming `label`.
   void PathLine(std::string_view keyword, std::string_view label, std::string_view dos,
-                const std::optional<std::string>& path, std::string_view reason, bool one_token);
+                const std::optional<std::string>& path, std::string_view reason);
   // Claims `tag` for record `record` of echos.dat; false when an area had it
   // before, then noted.
   bool ClaimTag(std::string_view tag, uint64_t record);

@@ -854,6 +854,7 @@ const std::vector<NoteKind>& NoteKinds() {
   static const std::vector<NoteKind> kinds = {
       // Files.
       {"does not exist", {"missing-file", "missing-directory"}},
+      {"is a directory, not a file", {"missing-file"}},
       {"ends in a partial record", {"partial-record"}},
       {"cannot be read", {"unreadable-file"}},
       // Addresses.

@@ -25,6 +25,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fido_address import parse_address  # noqa: E402
+
 PLUX, MAKE_SAMPLE, MAKE_CONFIG = sys.argv[1:4]
 for program in ("binkd", "crashmail", "crashexport"):
     if shutil.which(program) is None:
@@ -38,14 +41,6 @@ failures = []
 
 def fail(where, message):
     failures.append(f"{where}: {message}")
-
-
-def parse_address(text):
-    """(zone, net, node, point) of 2:250/0.0, 2:250/0 or 2:250/0@fidonet."""
-    match = re.fullmatch(r"(-?\d+):(-?\d+)/(-?\d+)(?:\.(-?\d+))?(?:@\S+)?", text)
-    if match is None:
-        raise ValueError(f"not an address: {text!r}")
-    return tuple(int(word or 0) for word in match.groups())
 
 
 def writable(address):

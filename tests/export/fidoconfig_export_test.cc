@@ -147,15 +147,21 @@ TEST(FidoconfigExportTest, AConfigurationInTheOrderHuskysParserReadsIt) {
                   "2:250/0.0 2:250/200.0",
                   "EchoArea ZONE21.CHAT passthrough -a 21:1/100.0 -g Z -d \"Caf\xc3\xa9 Chat\""));
   const std::string text = config.Text();
-  for (const char* note : {
+  for (const std::string& note : std::vector<std::string>{
            "\n# ZIP on DOS: \"PKZIP -ex -m\" and \"PKUNZIP -o\"; here Debian's zip, unzip\n",
            "\n# links.dat:2: link 2:250/200.0: AccessGrp adds A to its letters: the groups of "
            "areas that list it",
            "\n# echos.dat:1: area FIDO_SYSOP: node 2:25/0.0 has no Link; not listed\n",
            "\n# echos.dat:1: area FIDO_SYSOP: node 2:250/123.0 has no Link; not listed\n",
+           "\nInbound " + config.dir.path().string() + "/c/FD/INBOUND\n# Inbound " +
+               config.dir.path().string() +
+               "/c/FD/INBOUND is no directory, and Husky's parser refuses a missing one: create "
+               "it\n",
        }) {
     EXPECT_THAT(text, HasSubstr(note));
   }
+  // The log file's directory is there.
+  EXPECT_THAT(text, Not(HasSubstr("# LogFileDir ")));
 }
 
 // What Husky's parser would read as something else (a command, a variable, a
@@ -316,10 +322,14 @@ TEST(FidoconfigExportTest, TagsHuskyCannotTakeAreNotesAndTheSpecialAreasMakeWay)
 
 TEST(FidoconfigExportTest, UplinksAreForwardRequestsOnTheirLinks) {
   const Fidoconfig config(
-      SystemBytes(), {{.address = "2:250/7.0"}, {.address = "2:250/8.0", .areafix = "OTHER"}},
+      SystemBytes(),
+      {{.address = "2:250/7.0"},
+       {.address = "2:250/8.0", .areafix = "OTHER"},
+       {.address = "2:250/6.0"}},
       {UplinkBytes("2:250/7.0", "C:\\CORVANE\\MISSING.NA", "FIX"),
        UplinkBytes("2:250/8.0", "", "UPFIX", 200), UplinkBytes("2:250/9.0", "C:\\X.NA"),
-       UplinkBytes("21:1/100.0", "C:\\X.NA"), UplinkBytes("2:250/7.0", "C:\\X.NA")},
+       UplinkBytes("21:1/100.0", "C:\\X.NA"), UplinkBytes("2:250/7.0", "C:\\X.NA"),
+       UplinkBytes("2:250/6.0", "C:\\CORVANE", "FIX")},
       {});
   std::vector<std::string> lines;
   for (const std::string& line : config.Settings()) {
@@ -329,7 +339,8 @@ TEST(FidoconfigExportTest, UplinksAreForwardRequestsOnTheirLinks) {
   }
   EXPECT_THAT(lines, ElementsAre("Link 2:250/7.0", "AreafixPwd FIX", "AreafixForwardRequests on",
                                  "LinkGrp B", "Link 2:250/8.0", "AreafixPwd OTHER",
-                                 "AreafixForwardRequests on", "LinkGrp G200"));
+                                 "AreafixForwardRequests on", "LinkGrp G200", "Link 2:250/6.0",
+                                 "AreafixPwd FIX", "AreafixForwardRequests on", "LinkGrp B"));
   const std::string text = config.Text();
   for (const char* note : {
            "# forward.dat:1: uplink 2:250/7.0: echo list file C:\\CORVANE\\MISSING.NA does not "
@@ -342,21 +353,44 @@ TEST(FidoconfigExportTest, UplinksAreForwardRequestsOnTheirLinks) {
            "# forward.dat:4: uplink 21:1/100.0 is an address of this system; no forward "
            "requests\n",
            "# forward.dat:5: uplink 2:250/7.0 is given before in record 1",
+           // A directory of that name is no echo list: Husky's parser refuses it.
+           "# forward.dat:6: uplink 2:250/6.0: echo list file C:\\CORVANE is a directory, not a "
+           "file; no AreafixFwdFile",
        }) {
     EXPECT_THAT(text, HasSubstr(note));
   }
+}
+
+// ARC and PAK bundles are both unpacked by arc: Husky knows a bundle's
+// unpacker by its first bytes, so the two have one Unpack.
+TEST(FidoconfigExportTest, PackersThatShareTheirFirstBytesShareOneUnpack) {
+  const Fidoconfig config(SystemBytes(),
+                          {{.address = "2:250/7.0", .archive = 3},
+                           {.address = "2:250/8.0", .archive = 4},
+                           {.address = "2:250/9.0", .archive = 2}},
+                          {}, {});
+  std::vector<std::string> packers;
+  for (const std::string& line : config.Settings()) {
+    if (line.starts_with("Pack ") || line.starts_with("Unpack ")) packers.push_back(line);
+  }
+  EXPECT_THAT(packers, ElementsAre("Pack lha lha a $a $f", "Unpack \"lha eiw=$p $a\" 2 2d6c????2d",
+                                   "Pack arc arc a $a $f", "Unpack \"cd $p && arc e $a\" 0 1a",
+                                   "Pack pak arc a $a $f"));
 }
 
 TEST(FidoconfigExportTest, ConferenceNamesHuskyCannotQuoteHaveNoDescription) {
   const Fidoconfig config(SystemBytes(), {}, {},
                           {{.name = "Q", .conference = 1},
                            {.name = "C", .conference = 2},
-                           {.name = "S", .conference = 3}},
-                          {"Say \"hi\"", "one # two", " spaced "});
+                           {.name = "S", .conference = 3},
+                           {.name = "P", .conference = 4}},
+                          {"Say \"hi\"", "one # two", " spaced ", "Linux/Unix, C:\\DOS"});
   const std::vector<std::string> settings = config.Settings();
   EXPECT_THAT(settings, Contains("EchoArea Q passthrough -a 2:250/123.0 -g A"));
   EXPECT_THAT(settings, Contains("EchoArea C passthrough -a 2:250/123.0 -g A"));
   EXPECT_THAT(settings, Contains("EchoArea S passthrough -a 2:250/123.0 -g A -d \" spaced \""));
+  EXPECT_THAT(settings,
+              Contains("EchoArea P passthrough -a 2:250/123.0 -g A -d \"Linux/Unix, C:\\DOS\""));
   EXPECT_THAT(config.Text(), HasSubstr("# echos.dat:1: area Q: its conference's name has a "
                                        "quote, which Husky refuses; no -d\n"));
   EXPECT_THAT(config.Text(), HasSubstr("# echos.dat:2: area C: its conference's name has a "
@@ -376,9 +410,9 @@ TEST(FidoconfigExportTest, PlacesInDirectoriesHuskyCannotTakeAreNotes) {
     EXPECT_THAT(config.Text(), HasSubstr(", which has a backtick, which Husky's programs run as "
                                          "a command; no Inbound line\n"));
     EXPECT_THAT(config.Text(),
-                HasSubstr("# corvane.dat:1: NetmailArea: the NetMail directory cannot be written "
-                          "(see above); none written, and Husky's parser wants "
-                          "one\n"));
+                HasSubstr("# corvane.dat:1: NetmailArea: neither the NetMail nor the BadEcho "
+                          "directory can be written (see above); none written, and Husky's parser "
+                          "wants one\n"));
   }
   {
     const Fidoconfig config(SystemBytes(), {}, {}, {}, {}, "my c");
@@ -389,6 +423,36 @@ TEST(FidoconfigExportTest, PlacesInDirectoriesHuskyCannotTakeAreNotes) {
     }
     EXPECT_THAT(config.Text(), HasSubstr("a blank, which ends the word Husky reads; no area in "
                                          "it\n"));
+  }
+}
+
+// Husky's parser wants a netmail, a bad-mail and a dupe area: where one of
+// the two directories cannot be written, the other holds all three.
+TEST(FidoconfigExportTest, TheSpecialAreasShareTheDirectoryThatCanBeWritten) {
+  using namespace system_record;
+  const struct {
+    Field unset;
+    std::string directory;  // where the three are
+  } cases[] = {
+      {kBadEchoDirectory, "DIR/c/FD/MAIL"},
+      {kNetMailDirectory, "DIR/c/CORVANE/BAD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directory);
+    ConfigBytes system = SystemBytes();
+    system.Text(c.unset, std::string(c.unset.length, '\0'));
+    const Fidoconfig config(system, {}, {}, {});
+    std::vector<std::string> areas;
+    for (const std::string& line : config.Settings()) {
+      if (line.find("Area ") != std::string::npos) areas.push_back(line);
+    }
+    EXPECT_THAT(
+        areas,
+        ElementsAre("NetmailArea NETMAIL " + c.directory + "/netmail -b Squish -a 2:250/123.0",
+                    "BadArea BAD " + c.directory + "/bad -b Squish -a 2:250/123.0",
+                    "DupeArea DUPE " + c.directory + "/dupe -b Squish -a 2:250/123.0"));
+    EXPECT_THAT(config.Text(),
+                HasSubstr("\n# The netmail, bad-mail and dupe areas are all in the "));
   }
 }
 

@@ -40,6 +40,8 @@ TEST(HuskyValueFaultTest, WhatHuskysParserReadsAsSomethingElse) {
       {"Ann \"B\"", kName, kNone},
       {"\"Q\"", kWord, kQuoteFirst},
       {"say \"hi\"", kQuoted, kQuote},
+      {"Linux/Unix, C:\\DOS", kQuoted, kNone},
+      {"a|b<c>", kQuoted, kNone},
       {"a\tb", kRestOfLine, kControl},
       {"/srv/my fido/in", kPath, kNone},
       {"/srv/my fido/in", kBasePath, kBlank},
