@@ -17,6 +17,10 @@ for field in "Package: plux" "Section: utils" "Depends: libc6" "Description: rep
   echo "$info" | grep -q "$field" || { echo "missing in control: $field"; exit 1; }
 done
 echo "$info" | grep -q "Maintainer: .*@localhost" && { echo "Maintainer on localhost"; exit 1; }
+# The description names every export format.
+for format in binkd "CrashMail II" AREAS.BBS fidoconfig; do
+  echo "$info" | grep -q "$format" || { echo "the description does not name $format"; exit 1; }
+done
 doc=usr/share/doc/plux
 for file in usr/bin/plux usr/share/man/man1/plux.1.gz $doc/copyright $doc/changelog.gz \
             $doc/README.md $doc/plux-configuration.schema.json $doc/plux-check.schema.json \

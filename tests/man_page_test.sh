@@ -1,17 +1,20 @@
 #!/bin/sh
-# The manual page must format without a single warning, with man (groff) and
-# with mandoc's lint. A formatter that is not installed is left out and named;
+# The manual page must format without a single warning, with man (groff) at
+# terminal widths of 60, 80 and 100 columns (its tables among them) and with
+# mandoc's lint. A formatter that is not installed is left out and named;
 # with neither, the test is reported as skipped (exit status 77), not as
 # passed.
 #   man_page_test.sh PAGE
 set -eu
 checked=
 if command -v man >/dev/null 2>&1; then
-  warnings=$(MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null)
-  if [ -n "$warnings" ]; then
-    echo "man: $warnings"
-    exit 1
-  fi
+  for width in 60 80 100; do
+    warnings=$(MANWIDTH=$width man --warnings -l "$1" 2>&1 >/dev/null)
+    if [ -n "$warnings" ]; then
+      echo "man at $width columns: $warnings"
+      exit 1
+    fi
+  done
   checked="man"
 else
   echo "man is not installed: left out"
