@@ -49,10 +49,10 @@
 
 namespace {
 
+using namespace plux;
+
 // The report's bytes as a file gets them, the printer through its text filter.
 const OutputStyles kPcBytes{.file = StreamStyle::PcFile(), .printer_raw = false};
-
-using namespace plux;
 
 constexpr size_t kNode1Path = 0;      // offset of the Node 1 path in corvane.dat
 constexpr size_t kLogFileName = 405;  // offset of the log file name
