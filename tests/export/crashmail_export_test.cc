@@ -185,6 +185,19 @@ TEST(CrashMailExportTest, ExportLinesCarryEachLinkedNodeOnceTenToALine) {
   }
 }
 
+// A node listed twice is exported once with the note, also when it is the
+// area's only node.
+TEST(CrashMailExportTest, AnAreasOnlyNodeListedTwiceIsExportedOnce) {
+  Prefs prefs(SystemBytes(), {{.address = "2:250/1.0"}}, {},
+              {{.name = "ONE", .nodes = {"2:250/1.0", "2:250/1.0"}}});
+  const std::vector<std::string> settings = prefs.Settings();
+  const auto area = std::find(settings.begin(), settings.end(), "AREA \"ONE\" 2:250/123.0");
+  ASSERT_NE(area, settings.end());
+  EXPECT_EQ(*(area + 1), "EXPORT 2:250/1.0");
+  EXPECT_THAT(prefs.Text(), HasSubstr("; echos.dat:1: area ONE: node 2:250/1.0 is listed more "
+                                      "than once; exported once\n"));
+}
+
 TEST(CrashMailExportTest, AnAreasAddressIsItsSeenByWhereThatIsTheSystems) {
   const struct {
     std::string seen_by;
