@@ -13,11 +13,6 @@ inline char* Put(char* at, std::string_view text) {
   return at + text.size();
 }
 
-// The member `key` ("\"file\": " and so on) on a line of its own at `depth`.
-inline char* PutKey(char* at, int depth, std::string_view quoted_key) {
-  return Put(JsonWriter::PutNewLine(at, depth), quoted_key);
-}
-
 // The object written member by member, for a finding too long for one piece.
 void WriteFindingByMembers(JsonWriter& json, const Finding& finding) {
   json.BeginObject();
@@ -51,19 +46,19 @@ void WriteFinding(JsonWriter& json, const Finding& finding) {
   }
   char* at = json.BeginValue(room);
   *at++ = '{';
-  at = PutKey(at, depth, "\"file\": ");
+  at = JsonWriter::PutKey(at, depth, "\"file\": ");
   at = JsonWriter::PutText(at, finding.file, false);
   *at++ = ',';
-  at = PutKey(at, depth, "\"record\": ");
+  at = JsonWriter::PutKey(at, depth, "\"record\": ");
   at = PutDecimal(static_cast<int64_t>(finding.record), at);
   *at++ = ',';
-  at = PutKey(at, depth, "\"severity\": \"");
+  at = JsonWriter::PutKey(at, depth, "\"severity\": \"");
   at = Put(at, SeverityName(finding.severity()));
   at = Put(at, "\",");
-  at = PutKey(at, depth, "\"check\": \"");
+  at = JsonWriter::PutKey(at, depth, "\"check\": \"");
   at = Put(at, finding.check_name());  // lower-case letters and '-'
   at = Put(at, "\",");
-  at = PutKey(at, depth, "\"message\": ");
+  at = JsonWriter::PutKey(at, depth, "\"message\": ");
   at = JsonWriter::PutText(at, finding.message, false);
   at = JsonWriter::PutNewLine(at, depth - 1);
   *at++ = '}';

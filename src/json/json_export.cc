@@ -1,5 +1,7 @@
 #include "json/json_export.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,20 +26,47 @@ namespace {
 
 using namespace system_record;
 
+// Skeletons written whole: a text, a quoted address, and a code object as
+// Coded writes it, its members at `depth`.
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+char* PutQuotedAddress(char* at, const NodeAddress& address) {
+  *at++ = '"';
+  at += FormatAddressTo(address, at);
+  *at++ = '"';
+  return at;
+}
+
+char* PutCoded(char* at, int depth, std::string_view name, unsigned char code) {
+  *at++ = '{';
+  at = JsonWriter::PutKey(at, depth, "\"name\": ");
+  if (name.empty()) {
+    at = Put(at, "null");
+  } else {
+    *at++ = '"';
+    at = Put(at, name);  // the program's own name for the code
+    *at++ = '"';
+  }
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"code\": ");
+  at = PutDecimal(int64_t{code}, at);
+  at = JsonWriter::PutNewLine(at, depth - 1);
+  *at++ = '}';
+  return at;
+}
+
 // A small code with its name from the code's table; a code outside the table
 // has no name (null).
 void Coded(JsonWriter& json, std::string_view key, std::string_view name, unsigned char code) {
   json.Key(key);
-  json.BeginObject();
-  json.Key("name");
-  if (name.empty()) {
-    json.Null();
-  } else {
-    json.PlainString(name);  // the program's own name for the code
-  }
-  json.Key("code");
-  json.Number(code);
-  json.EndObject();
+  const int depth = json.depth() + 1;
+  if (depth > JsonWriter::kMaxDepth) std::abort();
+  char* at =
+      json.BeginValue(4 * (1 + 2 * JsonWriter::kMaxDepth) + 32 + name.size() + kMaxDecimalLength);
+  json.EndValue(PutCoded(at, depth, name, code));
 }
 
 // An area's or an uplink's group: its letter, or null for a byte that has none.
@@ -149,25 +178,54 @@ void Area(JsonWriter& json, const EchoArea& area, const ConferenceNames& names) 
   json.EndObject();
 }
 
+// A link's object is the same for every link but for its values: it is
+// written whole, keys and indentation from a fixed skeleton, with room for
+// the longest form of each value.
 void LinkObject(JsonWriter& json, const Link& link) {
-  json.BeginObject();
-  json.Key("record");
-  json.Number(static_cast<int64_t>(link.record));
-  AddressMember(json, "address", link.address);
-  TextMember(json, "areafix_password", ApplyNulRule(link.areafix_password));
-  TextMember(json, "pkt_password", ApplyNulRule(link.pkt_password));
-  Coded(json, "archive", ArchiveTypeName(link.archive_type), link.archive_type);
-  AddressMember(json, "origin", link.origin);
-  Coded(json, "routing", RoutingFlagName(link.routing_flag), link.routing_flag);
-  json.Key("groups");
+  const int depth = json.depth() + 1;  // of the members
+  // The document's nesting is fixed; deeper is a program error.
+  if (depth + 1 > JsonWriter::kMaxDepth) std::abort();
+  const std::string_view areafix = ApplyNulRule(link.areafix_password);
+  const std::string_view pkt = ApplyNulRule(link.pkt_password);
+  constexpr size_t kLine = 1 + 2 * JsonWriter::kMaxDepth;
+  const size_t room = 20 * kLine + 256 + kMaxDecimalLength + 2 * (kAddressBufferSize + 2) +
+                      JsonWriter::kMaxExpansion * (areafix.size() + pkt.size() + 4) +
+                      JsonWriter::CharacterArrayRoom(kGroupFlagCount);
+  if (room > JsonWriter::kMaxWholeValue) std::abort();
   char letters[kGroupFlagCount];
   size_t granted = 0;
   for (int letter = 0; letter < kGroupFlagCount; ++letter) {
     letters[granted] = static_cast<char>('A' + letter);
     granted += HasGroupFlag(link.group_flags, letter);
   }
-  json.CharacterArray(std::string_view(letters, granted));
-  json.EndObject();
+  char* at = json.BeginValue(room);
+  *at++ = '{';
+  at = JsonWriter::PutKey(at, depth, "\"record\": ");
+  at = PutDecimal(static_cast<int64_t>(link.record), at);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"address\": ");
+  at = PutQuotedAddress(at, link.address);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"areafix_password\": ");
+  at = JsonWriter::PutText(at, areafix, true);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"pkt_password\": ");
+  at = JsonWriter::PutText(at, pkt, true);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"archive\": ");
+  at = PutCoded(at, depth + 1, ArchiveTypeName(link.archive_type), link.archive_type);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"origin\": ");
+  at = PutQuotedAddress(at, link.origin);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"routing\": ");
+  at = PutCoded(at, depth + 1, RoutingFlagName(link.routing_flag), link.routing_flag);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"groups\": ");
+  at = JsonWriter::PutCharacterArray(at, depth + 1, std::string_view(letters, granted));
+  at = JsonWriter::PutNewLine(at, depth - 1);
+  *at++ = '}';
+  json.EndValue(at);
 }
 
 void UplinkObject(JsonWriter& json, const Uplink& uplink) {

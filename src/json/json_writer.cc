@@ -226,14 +226,16 @@ void JsonWriter::Address(const NodeAddress& address) {
 }
 
 void JsonWriter::CharacterArray(std::string_view characters) {
-  // An element: its separator, its line and indentation, and the quoted
-  // character.
-  constexpr size_t kElement = 1 + 1 + 2 * kMaxDepth + 3;
   // The exporter's arrays are fixed and small; more is a program error.
   if (depth_ == kMaxDepth || characters.size() > kMaxCharacters) std::abort();
-  char* at = StartValue(1 + kElement * characters.size() + 1 + 2 * kMaxDepth + 1);
+  char* at = StartValue(CharacterArrayRoom(characters.size()));
+  Finish(PutCharacterArray(at, depth_ + 1, characters));
+}
+
+char* JsonWriter::PutCharacterArray(char* at, int depth, std::string_view characters) {
+  // An element: its separator, its line and indentation, and the quoted
+  // character.
   *at++ = '[';
-  const int depth = depth_ + 1;
   for (size_t i = 0; i < characters.size(); ++i) {
     *at = ',';
     at += i != 0;
@@ -243,9 +245,9 @@ void JsonWriter::CharacterArray(std::string_view characters) {
     at[2] = '"';
     at += 3;
   }
-  if (!characters.empty()) at = PutNewLine(at, depth_);
+  if (!characters.empty()) at = PutNewLine(at, depth - 1);
   *at++ = ']';
-  Finish(at);
+  return at;
 }
 
 void JsonWriter::AddressArray(std::span<const NodeAddress> addresses) {

@@ -102,6 +102,20 @@ class JsonWriter {
     return at + 2 * depth;
   }
 
+  // A member's key (quoted, with its ": " and whatever follows it in the
+  // skeleton) on a line of its own at `depth`; returns the end.
+  static char* PutKey(char* at, int depth, std::string_view quoted_key) {
+    at = PutNewLine(at, depth);
+    std::memcpy(at, quoted_key.data(), quoted_key.size());
+    return at + quoted_key.size();
+  }
+  // The array CharacterArray writes, its elements at `depth`, at `at`, which
+  // has CharacterArrayRoom bytes; returns the end.
+  static char* PutCharacterArray(char* at, int depth, std::string_view characters);
+  static constexpr size_t CharacterArrayRoom(size_t characters) {
+    return 1 + (1 + 1 + 2 * kMaxDepth + 3) * characters + 1 + 2 * kMaxDepth + 1;
+  }
+
   // Ends the document with its one line end.
   void EndDocument() { out_.Append('\n'); }
 
