@@ -222,7 +222,9 @@ std::string RuleBroken(const Options& options) {
       if (options.*other) return "--export cannot be used with " + NameOf(other);
     }
   }
-  if (options.strict && !options.check) return "--strict goes with --check";
+  if (options.strict && !options.check && !options.export_format) {
+    return "--strict goes with --check or --export";
+  }
   if (!options.ignored_checks.empty() && !options.check) return "--ignore goes with --check";
   for (const std::string& name : options.ignored_checks) {
     const bool known = std::any_of(kChecks.begin(), kChecks.end(),
@@ -283,7 +285,7 @@ constexpr std::string_view kUsage =
     "                       or to the file TARGET, taken as typed\n"
     "      --ignore=CHECK[,CHECK...]\n"
     "                       with --check: set the named checks aside\n"
-    "      --strict         with --check: warnings fail too\n"
+    "      --strict         with --check: warnings fail too; with --export: notes do\n"
     "  --                   end of options: plux -- -odd.txt writes -ODD.TXT\n"
     "\n"
     "Environment:\n"

@@ -26,6 +26,7 @@
 #include "console/report_target.h"
 #include "console/target_name.h"
 #include "export/export_run.h"
+#include "export/export_text.h"
 #include "json/json_export.h"
 #include "platform/dos_names.h"
 #include "platform/fatal_error.h"
@@ -159,6 +160,24 @@ std::string OneLine(const FatalError& error) {
   return line + "\n";
 }
 
+// The line on standard error that says an export has notes: how many, in
+// which file, and the first, shown fit for a terminal and cut to a line's
+// worth at a character's start.
+std::string ExportNotesLine(const ExportNotes& notes, const Target& target) {
+  constexpr size_t kShownNote = 160;
+  std::string line = "plux: ";
+  line += std::to_string(notes.count);
+  line += notes.count == 1 ? " note in " : " notes in ";
+  line += target.kind == TargetKind::kStandardOutput ? std::string("standard output")
+                                                     : ShownAsLinuxText(target.name);
+  line += notes.count == 1 ? " (" : " (the first: ";
+  const std::string note = ShownAsLinuxText(notes.first);
+  const std::string_view shown = Utf8Prefix(note, kShownNote);
+  line += shown;
+  if (shown.size() < note.size()) line += "...";
+  return line + ")\n";
+}
+
 // --check: the findings on standard output (as lines, or with --json as one
 // document, there or in the file the target names), the count on standard
 // error; a failure is said on standard error alone, with status 2.
@@ -214,6 +233,8 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
   const bool document_wanted = options.json || options.export_format.has_value();
   std::optional<FatalError> failure;
   std::optional<MissingConfiguration> missing;
+  std::optional<std::string> notes_line;  // an export's, once it is written
+  bool strict_failed = false;             // --strict and an export with notes
   try {
     try {
       // A report's file name is upper-cased as on DOS; a document's or an
@@ -260,9 +281,14 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
         document->Close();
       } else if (options.export_format) {
         const std::string version(VersionText().substr(0, VersionText().find('\n')));
-        ExportConfiguration(*options.export_format, *document, files,
-                            ExportSource{version, CurrentDirectory()}, options.redact);
+        const ExportNotes notes =
+            ExportConfiguration(*options.export_format, *document, files,
+                                ExportSource{version, CurrentDirectory()}, options.redact);
         document->Close();
+        if (notes.count > 0) {
+          if (!options.quiet) notes_line = ExportNotesLine(notes, target);
+          strict_failed = options.strict;
+        }
       } else {
         report = ReportTarget::Open(target, console, files, OutputStylesFor(options, target));
         RunReport(*report, files, options.redact);
@@ -303,7 +329,8 @@ int RunPlux(const Options& options, Console& console, ConsoleOutput& console_out
     error.Write(failure->file()->DiagnosticLine() + "\n");
   }
   if (missing) error.Write(missing->Notice(files, !failure));
-  return failure ? 1 : 0;
+  if (notes_line && !failure) error.Write(*notes_line);
+  return failure || strict_failed ? 1 : 0;
 }
 
 namespace {

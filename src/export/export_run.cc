@@ -117,16 +117,20 @@ class Walks {
 
 }  // namespace
 
-void ExportConfiguration(ExportFormat format, OutputFile& output, const DosFileSystem& files,
-                         const ExportSource& source, bool redact) {
+ExportNotes ExportConfiguration(ExportFormat format, OutputFile& output,
+                                const DosFileSystem& files, const ExportSource& source,
+                                bool redact) {
   BufferedWriter& out = output.writer();
   const Walks walks(output, files, redact);
+  const auto notes = [](const ExportWriter& writer) {
+    return ExportNotes{writer.notes(), std::string(writer.first_note())};
+  };
   switch (format) {
     case ExportFormat::kBinkd: {
       // Its node lines come from links.dat and forward.dat in file order.
       BinkdExport binkd(out, files, source);
       walks.Whole(binkd);
-      break;
+      return notes(binkd.writer());
     }
     case ExportFormat::kAreasBbs: {
       // An area's node list needs to know which nodes have a link record.
@@ -134,7 +138,7 @@ void ExportConfiguration(ExportFormat format, OutputFile& output, const DosFileS
       LinkPass index([&](const Link& link) { areas.IndexLink(link); });
       walks.Pass(ConfigFileId::kLinks, index);
       walks.Whole(areas);
-      break;
+      return notes(areas.writer());
     }
     case ExportFormat::kCrashMail: {
       // CrashMail reads a name only after its definition: the packers the
@@ -149,7 +153,7 @@ void ExportConfiguration(ExportFormat format, OutputFile& output, const DosFileS
       BeforeAreas node_blocks([&] { walks.Pass(ConfigFileId::kLinks, nodes); });
       VisitorPair walk(node_blocks, crashmail);
       walks.Whole(walk);
-      break;
+      return notes(crashmail.writer());
     }
     case ExportFormat::kFidoconfig: {
       // Husky's parser, too, reads a packer and a link only after their
@@ -171,9 +175,10 @@ void ExportConfiguration(ExportFormat format, OutputFile& output, const DosFileS
       BeforeClaim gate(&FidoconfigExport::RefuseWithoutAddress);
       VisitorPair walk(link_blocks, fidoconfig);
       walks.Whole(gate, walk);
-      break;
+      return notes(fidoconfig.writer());
     }
   }
+  return {};
 }
 
 }  // namespace plux

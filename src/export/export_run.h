@@ -4,6 +4,9 @@
 // name them) and claims the output once corvane.dat has been read.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "console/output_file.h"
 #include "export/export_format.h"
 #include "export/export_writer.h"
@@ -11,14 +14,23 @@
 
 namespace plux {
 
+// What an export could not carry: the number of its notes, and the text of
+// the first ("echos.dat:12: ..."), as the export has it.
+struct ExportNotes {
+  uint64_t count = 0;
+  std::string first;
+};
+
 // Writes the configuration that `files` reaches in `format` to `output`
-// (closing it is the caller's). A missing configuration file is noted in
-// the export and read as empty, never created; a partial record at the end
-// of a file is noted too; a failure to read a file ends the run midway. Memory holds
+// (closing it is the caller's), and returns its notes. A missing
+// configuration file is noted in the export and read as empty, never
+// created; a partial record at the end of a file is noted too; a failure to
+// read a file ends the run midway. Memory holds
 // the links' and uplinks' addresses with what the format needs of them, and
 // the echo area names, never the areas. With `redact`, every password that is
 // set is written as asterisks (see redaction.h).
-void ExportConfiguration(ExportFormat format, OutputFile& output, const DosFileSystem& files,
-                         const ExportSource& source, bool redact);
+ExportNotes ExportConfiguration(ExportFormat format, OutputFile& output,
+                                const DosFileSystem& files, const ExportSource& source,
+                                bool redact);
 
 }  // namespace plux

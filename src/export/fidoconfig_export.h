@@ -62,6 +62,8 @@ class FidoconfigExport final : public ConfigVisitor {
   void OnUplink(const Uplink& uplink) override;
   void OnProblem(const FileProblem& problem) override { out_.Problem(problem); }
 
+  const ExportWriter& writer() const { return out_; }
+
   // The groups of Husky: one bit for each group byte 0 to 255.
   using GroupSet = std::array<uint64_t, 4>;
 

@@ -78,7 +78,8 @@ TEST(ExportCommandTest, ToStandardOutputOrToTheFileNamedAsTyped) {
     } else {
       EXPECT_EQ(result.output, c.out);
     }
-    EXPECT_EQ(result.error, c.err);
+    // The notes of an empty configuration are said after that (see below).
+    EXPECT_EQ(result.error.substr(0, result.error.find("plux: ")), c.err);
     std::map<std::string, std::string> files = {{"MIXED.CASE", "old"}};
     if (!c.file.empty()) {
       const std::string written = ReadFile(config.dir / c.file);
@@ -88,6 +89,102 @@ TEST(ExportCommandTest, ToStandardOutputOrToTheFileNamedAsTyped) {
     }
     EXPECT_EQ(testing::Snapshot(config.dir.path()), Configuration(files));
   }
+}
+
+// What an export could not carry is one line on standard error once the
+// file is written, nothing under -q; --strict makes notes fail the run, the
+// file still written.
+TEST(ExportCommandTest, NotesAreSaidInOneLineAndFailUnderStrict) {
+  const std::string kUnset = "corvane.dat:1: main address is unset (0:0/0.0); left out";
+  const std::string kPartial =
+      "links.dat:2: ends in a partial record of 10 bytes (records are 64 bytes), which is never "
+      "read";
+  const std::string kPartialLinks(64 + 10, '\0');
+  const struct {
+    std::vector<std::string> args;
+    std::string links;  // the bytes of links.dat
+    int status;
+    std::string err;  // after the notice, if any
+  } cases[] = {
+      {{"--export=binkd", "out.cfg"},
+       "",
+       0,
+       "plux: 5 notes in out.cfg (the first: " + kUnset + ")\n"},
+      {{"-q", "--export=binkd", "out.cfg"}, "", 0, ""},
+      {{"--strict", "--export=binkd", "out.cfg"},
+       "",
+       1,
+       "plux: 5 notes in out.cfg (the first: " + kUnset + ")\n"},
+      {{"-q", "--strict", "--export=binkd", "out.cfg"}, "", 1, ""},
+      {{"--export=areas.bbs", "out.cfg"},
+       kPartialLinks,
+       0,
+       "plux: 1 note in out.cfg (" + kPartial + ")\n"},
+      // An empty configuration is no note for AREAS.BBS: no line, and
+      // --strict passes.
+      {{"--strict", "--export=areas.bbs", "out.cfg"}, "", 0, ""},
+      // Control bytes of the name are shown, not sent to the terminal.
+      {{"--export=areas.bbs", "o\x1b[2Jut"},
+       kPartialLinks,
+       0,
+       "plux: 1 note in o\xe2\x86\x90[2Jut (" + kPartial + ")\n"},
+      {{"--export=areas.bbs"},
+       kPartialLinks,
+       0,
+       "plux: 1 note in standard output (" + kPartial + ")\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    ConfigDir config;
+    for (const char* name : {"echos.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
+      WriteFile(config.dir / name, "");
+    }
+    WriteFile(config.dir / "links.dat", c.links);
+    RunOptions options;
+    options.split_error_output = true;
+    const auto result = RunPlux(config.dir.path(), c.args, options);
+    EXPECT_EQ(result.exit_code, c.status);
+    const size_t line = result.error.find("plux: ");
+    EXPECT_EQ(line == std::string::npos ? "" : result.error.substr(line), c.err) << result.error;
+    if (c.args.back() == "out.cfg") {
+      EXPECT_TRUE(std::filesystem::exists(config.dir / "out.cfg"));
+    }
+  }
+}
+
+// A long first note is cut at a character's start, to stay one line's worth.
+TEST(ExportCommandTest, ALongFirstNoteIsCut) {
+  ConfigDir config;
+  testing::ConfigBytes(system_record::kBytesRead)
+      .Address(system_record::kMainAddress, "2:250/1.0")
+      .Text(system_record::kSysopName, std::string(70, '\x94') + "\x1b")
+      .WriteTo(config.dir / "corvane.dat");
+  for (const char* name : {"echos.dat", "links.dat", "forward.dat", "MWORK/MCONF.DAT"}) {
+    WriteFile(config.dir / name, "");
+  }
+  RunOptions options;
+  options.split_error_output = true;
+  const auto result = RunPlux(config.dir.path(), {"--export=crashmail", "out.cfg"}, options);
+  EXPECT_EQ(result.exit_code, 0);
+  const std::string start = "plux: 7 notes in out.cfg (the first: corvane.dat:1: sysop name \"";
+  const size_t line = result.error.find("plux: ");
+  ASSERT_NE(line, std::string::npos) << result.error;
+  const std::string said = result.error.substr(line);
+  EXPECT_TRUE(said.starts_with(start)) << said;
+  EXPECT_TRUE(said.ends_with("\xc3\xb6...)\n")) << said;  // whole characters, then "..."
+  EXPECT_LT(said.size(), 240u);
+}
+
+// A write that fails says so, and no notes line follows.
+TEST(ExportCommandTest, NoNotesLineAfterAFailedWrite) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ConfigDir config;
+  RunOptions options;
+  options.split_error_output = true;
+  const auto result = RunPlux(config.dir.path(), {"--export=binkd", "/dev/full"}, options);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.error.find(" notes in "), std::string::npos) << result.error;
+  EXPECT_NE(result.error.find("/dev/full"), std::string::npos) << result.error;
 }
 
 TEST(ExportCommandTest, UsageErrorsEndWithStatusTwoBeforeAnythingIsRead) {
