@@ -264,6 +264,9 @@ TOSS_ERRORS = re.compile(r"error|unable|lost|wrong password|unknown|not configur
                          r"failed|cannot|can't|bad message|invalid", re.IGNORECASE)
 
 
+JAVA_PERF_WARNING = re.compile(r"\[[\d.]+s\]\[warning\]\[perf,memops\]")
+
+
 def toss_figures(output):
     figures = {}
     for label in ("Read messages", "Bad messages", "Duplicate messages", "Routed netmails",
@@ -348,6 +351,10 @@ class System:
         if status != 0:
             fail(where, f"crashmail exited {status}: {output[-3000:]}")
         for line in output.splitlines():
+            # jlha's Java runtime warns of its performance file in /tmp when
+            # a process of another PID namespace has the same PID.
+            if JAVA_PERF_WARNING.match(line):
+                continue
             if TOSS_ERRORS.search(line) and not re.search(r"Bad messages:\s+0", line):
                 fail(where, f"crashmail said: {line.strip()}")
         return toss_figures(output)
