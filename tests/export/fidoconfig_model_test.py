@@ -18,7 +18,11 @@ is compared with plux's own --json of the same configuration: every own
 address, link, password, uplink request file and area with exactly its
 linked nodes.
 
-  fidoconfig_model_test.py PLUX MAKE_SAMPLE MAKE_CONFIG [--tparser]
+Then the exports of hostile configurations (every kind of byte in every
+text, paths of every kind) are read by the model too: whatever they hold, no
+line is read as anything but what it says.
+
+  fidoconfig_model_test.py PLUX MAKE_SAMPLE MAKE_CONFIG MAKE_HOSTILE [--tparser]
 
 With --tparser, each export is also loaded by Husky's tparser, which must
 exit 0 and list the same links and areas with the same nodes; exits 77
@@ -35,8 +39,8 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fido_address import parse_address  # noqa: E402
 
-PLUX, MAKE_SAMPLE, MAKE_CONFIG = sys.argv[1:4]
-TPARSER = "--tparser" in sys.argv[4:]
+PLUX, MAKE_SAMPLE, MAKE_CONFIG, MAKE_HOSTILE = sys.argv[1:5]
+TPARSER = "--tparser" in sys.argv[5:]
 if TPARSER and shutil.which("tparser") is None:
     print("SKIPPED: Husky's tparser is not on PATH (it is not packaged for Debian; build it "
           "from Husky's fidoconf by hand to run this test)")
@@ -393,6 +397,48 @@ for seed in ("7", "8", "19"):
               lambda dir: subprocess.run([MAKE_CONFIG, "--scale", "0.005", "--seed", seed,
                                           *linked, "--paths", dir], check=True),
               bool(linked))
+
+def check_hostile(count):
+    """Hostile configurations: the model reads every line as what it says,
+    and Husky's parser loads the file, or exits 1 where a note says that
+    neither the NetMail nor the BadEcho directory could be written."""
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run([MAKE_HOSTILE, "1", str(count), os.path.join(work, "configs")], check=True)
+        drive_c = os.path.join(work, "c")
+        for directory in ["FD"] + [f"FD/DIR{n}" for n in range(5)]:
+            os.makedirs(os.path.join(drive_c, directory))
+        env = {k: v for k, v in os.environ.items() if not k.startswith("PLUX_DRIVE_")}
+        env["PLUX_DRIVE_C"] = drive_c
+        loaded = 0
+        for seed in range(1, count + 1):
+            name = f"hostile configuration {seed}"
+            export = os.path.join(work, f"{seed}.cfg")
+            result = subprocess.run([PLUX, "-q", "--export=fidoconfig", export], env=env,
+                                    cwd=os.path.join(work, "configs", str(seed)),
+                                    capture_output=True, timeout=60)
+            if result.returncode != 0:
+                if b"has no address Husky's programs take" not in result.stderr:
+                    fail(name, f"plux exited {result.returncode}: {result.stderr!r}")
+                continue
+            model = Model(export, name)
+            if not TPARSER:
+                continue
+            for path in model.places.values():
+                os.makedirs(path, exist_ok=True)
+            status = subprocess.run(["tparser", export], capture_output=True,
+                                    timeout=120).returncode
+            with open(export, encoding="utf-8") as text:
+                no_bases = "neither the NetMail nor the BadEcho directory can be written" in text.read()
+            if status == 0:
+                loaded += 1
+            elif not (status == 1 and no_bases):
+                fail(name, f"tparser exited {status}")
+        if TPARSER:
+            print(f"{count} hostile configurations: tparser loaded {loaded}, the others have no "
+                  f"directory for the netmail, bad-mail and dupe areas, as their notes say")
+
+
+check_hostile(30)
 
 for failure in failures:
     print(failure)
