@@ -731,12 +731,8 @@ void FidoconfigExport::OnArea(const EchoArea& area) {
     note(std::string(": its name has ") + std::string(fault) + "; no EchoArea");
     return;
   }
-  for (const std::string& special : special_names_) {
-    if (!special.empty() && EqualIgnoringAsciiCase(tag, special)) {
-      note(": its name is the netmail, bad-mail or dupe area's; no EchoArea");
-      return;
-    }
-  }
+  // The netmail, bad-mail and dupe areas are named so that no echo area has
+  // their name (IndexArea).
   if (!ClaimTag(tag, area.record)) return;
 
   line_ = "EchoArea ";

@@ -270,11 +270,17 @@ TEST(FidoconfigExportTest, AccessGrpKeepsEveryListedNodeReceiving) {
                            {.name = "LOWER", .nodes = {"2:250/7.0", "2:250/8.0"}, .group = 32},
                            {.name = "BRACKET", .nodes = {"2:250/7.0"}, .group = 26},
                            {.name = "HIGH", .nodes = {"2:250/7.0"}, .group = 255},
+                           {.name = "Z.LOWER", .group = 57},
+                           {.name = "PAST.Z", .group = 58},
+                           {.name = "BEFORE.A", .group = 31},
                            {.name = "bad name", .nodes = {"2:250/7.0"}, .group = 3}});
   const std::vector<std::string> settings = config.Settings();
   EXPECT_THAT(settings, Contains("AccessGrp A,C,G26,a,G255"));
   EXPECT_THAT(settings, Contains("AccessGrp A,C,a"));
   EXPECT_THAT(settings, Contains("EchoArea BRACKET passthrough -a 2:250/123.0 -g G26 2:250/7.0"));
+  EXPECT_THAT(settings, Contains("EchoArea Z.LOWER passthrough -a 2:250/123.0 -g z"));
+  EXPECT_THAT(settings, Contains("EchoArea PAST.Z passthrough -a 2:250/123.0 -g G58"));
+  EXPECT_THAT(settings, Contains("EchoArea BEFORE.A passthrough -a 2:250/123.0 -g G31"));
   EXPECT_THAT(settings, Contains("EchoArea LOWER passthrough -a 2:250/123.0 -g a 2:250/7.0 "
                                  "2:250/8.0"));
   const std::string text = config.Text();
@@ -294,16 +300,20 @@ TEST(FidoconfigExportTest, TagsHuskyCannotTakeAreNotesAndTheSpecialAreasMakeWay)
                            {.name = "BAD"},
                            {.name = "netmail"},
                            {.name = "bad2"},
+                           {.name = "DUPE"},
+                           {.name = "DUPE22"},
                            {.name = "DUPE3"}});
   std::vector<std::string> areas;
   for (const std::string& line : config.Settings()) {
     if (line.find("Area ") != std::string::npos) areas.push_back(line.substr(0, line.find(" DIR")));
   }
-  EXPECT_THAT(areas, ElementsAre("NetmailArea NETMAIL2", "BadArea BAD3", "DupeArea DUPE",
+  EXPECT_THAT(areas, ElementsAre("NetmailArea NETMAIL2", "BadArea BAD3", "DupeArea DUPE2",
                                  "EchoArea FIRST passthrough -a 2:250/123.0 -g A",
                                  "EchoArea BAD passthrough -a 2:250/123.0 -g A",
                                  "EchoArea netmail passthrough -a 2:250/123.0 -g A",
                                  "EchoArea bad2 passthrough -a 2:250/123.0 -g A",
+                                 "EchoArea DUPE passthrough -a 2:250/123.0 -g A",
+                                 "EchoArea DUPE22 passthrough -a 2:250/123.0 -g A",
                                  "EchoArea DUPE3 passthrough -a 2:250/123.0 -g A"));
   const std::string text = config.Text();
   for (const char* note : {
@@ -329,7 +339,7 @@ TEST(FidoconfigExportTest, UplinksAreForwardRequestsOnTheirLinks) {
       {UplinkBytes("2:250/7.0", "C:\\CORVANE\\MISSING.NA", "FIX"),
        UplinkBytes("2:250/8.0", "", "UPFIX", 200), UplinkBytes("2:250/9.0", "C:\\X.NA"),
        UplinkBytes("21:1/100.0", "C:\\X.NA"), UplinkBytes("2:250/7.0", "C:\\X.NA"),
-       UplinkBytes("2:250/6.0", "C:\\CORVANE", "FIX")},
+       UplinkBytes("2:250/6.0", "C:\\CORVANE", "FIX"), UplinkBytes("2:0/5.0", "C:\\X.NA")},
       {});
   std::vector<std::string> lines;
   for (const std::string& line : config.Settings()) {
@@ -353,6 +363,8 @@ TEST(FidoconfigExportTest, UplinksAreForwardRequestsOnTheirLinks) {
            "# forward.dat:4: uplink 21:1/100.0 is an address of this system; no forward "
            "requests\n",
            "# forward.dat:5: uplink 2:250/7.0 is given before in record 1",
+           "# forward.dat:7: uplink 2:0/5.0 is in net 0, which Husky's parser refuses; no "
+           "forward requests\n",
            // A directory of that name is no echo list: Husky's parser refuses it.
            "# forward.dat:6: uplink 2:250/6.0: echo list file C:\\CORVANE is a directory, not a "
            "file; no AreafixFwdFile",
