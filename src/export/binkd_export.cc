@@ -169,17 +169,9 @@ void BinkdExport::Directory(const SystemRecord& system, Field field, std::string
     out_.EndLine(kSystemFileName, 1);
     return;
   }
-  note_.assign(label);
-  if (!dos.empty()) {
-    note_ += ' ';
-    AppendShownAsPcText(dos, note_);
-  }
-  note_ += ' ';
-  note_ += linux_path.reason;
-  note_ += "; no ";
-  note_ += keyword.substr(0, keyword.find(' '));
-  note_ += " line";
-  out_.Note(kSystemFileName, 1, note_);
+  const std::string consequence =
+      "no " + std::string(keyword.substr(0, keyword.find(' '))) + " line";
+  out_.Note(kSystemFileName, 1, PathNote(label, dos, linux_path.reason, consequence));
 }
 
 bool BinkdExport::OwnAddress(const NodeAddress& address, std::string_view file, uint64_t record) {

@@ -68,18 +68,7 @@ void CrashMailExport::OnSystem(const SystemRecord& system) {
 LinuxPath CrashMailExport::SystemPath(std::string_view label, std::string_view dos,
                                       const FieldLimit& field, std::string_view consequence) {
   LinuxPath path = ExportPath(dos, files_, source_.directory, kCrashMailLimits, field);
-  if (!path.path) {
-    note_.assign(label);
-    if (!dos.empty()) {
-      note_ += ' ';
-      AppendShownAsPcText(dos, note_);
-    }
-    note_ += ' ';
-    note_ += path.reason;
-    note_ += "; ";
-    note_ += consequence;
-    out_.Note(kSystemFileName, 1, note_);
-  }
+  if (!path.path) out_.Note(kSystemFileName, 1, PathNote(label, dos, path.reason, consequence));
   return path;
 }
 

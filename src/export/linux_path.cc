@@ -1,9 +1,24 @@
 #include "export/linux_path.h"
 
 #include "platform/decimal.h"
+#include "platform/shown_text.h"
 #include "rules/dos_path.h"
 
 namespace plux {
+
+std::string PathNote(std::string_view label, std::string_view dos, std::string_view reason,
+                     std::string_view consequence) {
+  std::string note(label);
+  if (!dos.empty()) {
+    note += ' ';
+    AppendShownAsPcText(dos, note);
+  }
+  note += ' ';
+  note += reason;
+  note += "; ";
+  note += consequence;
+  return note;
+}
 
 LinuxPath ExportPath(std::string_view dos, const DosFileSystem& files, std::string_view directory,
                      const ReaderLimits& reader, const FieldLimit& field) {

@@ -19,6 +19,12 @@ struct LinuxPath {
   std::string reason;               // else why not ("is not set", ...)
 };
 
+// The note on a path that cannot be written: `label` ("InEcho directory"),
+// the path as the PC shows it when it is set, the reason and what was done
+// instead ("no INBOUND line").
+std::string PathNote(std::string_view label, std::string_view dos, std::string_view reason,
+                     std::string_view consequence);
+
 // `dos` as stored (after the NUL rule); `directory` is absolute, or empty
 // when it could not be named. `field` is what the reader keeps of the path.
 LinuxPath ExportPath(std::string_view dos, const DosFileSystem& files, std::string_view directory,
