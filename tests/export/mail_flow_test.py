@@ -548,8 +548,9 @@ def main():
         except KeyError:
             skip("there is no user ftn (Debian's binkd package makes it)")
         # A network namespace of its own (only lo), and a process namespace
-        # whose end ends every process the test started.
-        namespaces = ["unshare", "--net", "--pid", "--fork"]
+        # whose end ends every process the test started, with its own /proc
+        # (the sanitizers' leak check reads it).
+        namespaces = ["unshare", "--net", "--pid", "--fork", "--mount-proc"]
         probe = subprocess.run(namespaces + ["true"], capture_output=True)
         if probe.returncode != 0:
             skip(f"unshare fails here: {probe.stderr.decode(errors='replace').strip()}")
