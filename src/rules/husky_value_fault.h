@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "config/node_address.h"
+#include "rules/address_fault.h"
 
 namespace plux {
 
@@ -139,9 +140,7 @@ enum class HuskyAddressFault {
 };
 
 constexpr HuskyAddressFault HuskyAddressFaultOf(const NodeAddress& address) {
-  if (address.zone < 1 || address.net < 0 || address.node < 0 || address.point < 0) {
-    return HuskyAddressFault::kNotFidoNet;
-  }
+  if (!IsWritableAddress(address)) return HuskyAddressFault::kNotFidoNet;
   if (address.net == 0) return HuskyAddressFault::kNetZero;
   if (address.node == 0 && address.point != 0) return HuskyAddressFault::kPointOfNetHost;
   return HuskyAddressFault::kNone;
