@@ -70,14 +70,15 @@ void Coded(JsonWriter& json, std::string_view key, std::string_view name, unsign
 }
 
 // An area's or an uplink's group: its letter, or null for a byte that has none.
+char* PutGroup(char* at, unsigned char group) {
+  if (!HasGroupLetter(group)) return Put(at, "null");
+  const char letter = GroupLetterCode(group);
+  return JsonWriter::PutText(at, std::string_view(&letter, 1), true);
+}
+
 void Group(JsonWriter& json, unsigned char group) {
   json.Key("group");
-  if (HasGroupLetter(group)) {
-    const char letter = GroupLetterCode(group);
-    json.String(std::string_view(&letter, 1));
-  } else {
-    json.Null();
-  }
+  json.EndValue(PutGroup(json.BeginValue(JsonWriter::kMaxExpansion + 2), group));
 }
 
 void TextMember(JsonWriter& json, std::string_view key, std::string_view text) {
@@ -160,22 +161,51 @@ void Conferences(JsonWriter& json, const ConferenceNames& names) {
   json.EndObject();
 }
 
+// An area's object, like a link's, is written whole from a fixed skeleton.
 void Area(JsonWriter& json, const EchoArea& area, const ConferenceNames& names) {
-  json.BeginObject();
-  json.Key("record");
-  json.Number(static_cast<int64_t>(area.record));
-  TextMember(json, "name", ApplyNulRule(area.name));
-  json.Key("conference");
-  json.BeginObject();
-  json.Key("number");
-  json.Number(area.conference);
-  TextMember(json, "name", names.Lookup(area.conference));
-  json.EndObject();
-  Group(json, area.group);
-  TextMember(json, "origin_line", ApplyNulRule(area.origin_line));
-  AddressMember(json, "seen_by", area.seen_by);
-  AddressArray(json, "nodes", area.nodes());
-  json.EndObject();
+  const int depth = json.depth() + 1;  // of the members
+  // The document's nesting is fixed; deeper is a program error.
+  if (depth + 1 > JsonWriter::kMaxDepth) std::abort();
+  const std::string_view name = ApplyNulRule(area.name);
+  const std::string_view conference = names.Lookup(area.conference);
+  const std::string_view origin = ApplyNulRule(area.origin_line);
+  const std::span<const NodeAddress> nodes = area.nodes();
+  constexpr size_t kLine = 1 + 2 * JsonWriter::kMaxDepth;
+  const size_t room =
+      12 * kLine + 128 + 2 * kMaxDecimalLength + kAddressBufferSize + 2 +
+      JsonWriter::kMaxExpansion * (name.size() + conference.size() + origin.size() + 1 + 8) +
+      JsonWriter::AddressArrayRoom(nodes.size());
+  if (room > JsonWriter::kMaxWholeValue || nodes.size() > JsonWriter::kMaxAddresses) std::abort();
+  char* at = json.BeginValue(room);
+  *at++ = '{';
+  at = JsonWriter::PutKey(at, depth, "\"record\": ");
+  at = PutDecimal(static_cast<int64_t>(area.record), at);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"name\": ");
+  at = JsonWriter::PutText(at, name, true);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"conference\": {");
+  at = JsonWriter::PutKey(at, depth + 1, "\"number\": ");
+  at = PutDecimal(int64_t{area.conference}, at);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth + 1, "\"name\": ");
+  at = JsonWriter::PutText(at, conference, true);
+  at = JsonWriter::PutNewLine(at, depth);
+  at = Put(at, "},");
+  at = JsonWriter::PutKey(at, depth, "\"group\": ");
+  at = PutGroup(at, area.group);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"origin_line\": ");
+  at = JsonWriter::PutText(at, origin, true);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"seen_by\": ");
+  at = PutQuotedAddress(at, area.seen_by);
+  *at++ = ',';
+  at = JsonWriter::PutKey(at, depth, "\"nodes\": ");
+  at = JsonWriter::PutAddressArray(at, depth + 1, nodes);
+  at = JsonWriter::PutNewLine(at, depth - 1);
+  *at++ = '}';
+  json.EndValue(at);
 }
 
 // A link's object is the same for every link but for its values: it is

@@ -251,26 +251,19 @@ char* JsonWriter::PutCharacterArray(char* at, int depth, std::string_view charac
 }
 
 void JsonWriter::AddressArray(std::span<const NodeAddress> addresses) {
+  // The exporter's arrays are fixed and small; more is a program error.
+  if (depth_ == kMaxDepth || addresses.size() > kMaxAddresses) std::abort();
+  char* at = StartValue(AddressArrayRoom(addresses.size()));
+  Finish(PutAddressArray(at, depth_ + 1, addresses));
+}
+
+char* JsonWriter::PutAddressArray(char* at, int depth, std::span<const NodeAddress> addresses) {
   // An element: its separator, its line and indentation, and the quoted
   // address, for which FormatAddressTo may use its whole buffer.
-  constexpr ptrdiff_t kElement = 1 + 1 + 2 * kMaxDepth + 1 + kAddressBufferSize + 1;
-  constexpr ptrdiff_t kEnd = 1 + 2 * kMaxDepth + 1;
-  if (depth_ == kMaxDepth) std::abort();
-  char* at = StartValue(1);
   *at++ = '[';
-  const int depth = depth_ + 1;
   bool any = false;
-  char* limit = out_.free_space() + out_.free_size();
-  const auto room = [&](ptrdiff_t size) {
-    if (limit - at >= size) return;
-    Finish(at);
-    out_.Flush();
-    at = out_.free_space();
-    limit = at + out_.free_size();
-  };
   for (const NodeAddress& address : addresses) {
     if (AddressKey(address) == 0) continue;
-    room(kElement);
     *at = ',';
     at += any;
     any = true;
@@ -279,10 +272,9 @@ void JsonWriter::AddressArray(std::span<const NodeAddress> addresses) {
     at += FormatAddressTo(address, at);
     *at++ = '"';
   }
-  room(kEnd);
-  if (any) at = PutNewLine(at, depth_);
+  if (any) at = PutNewLine(at, depth - 1);
   *at++ = ']';
-  Finish(at);
+  return at;
 }
 
 }  // namespace plux

@@ -70,7 +70,9 @@ class JsonWriter {
   }
   void Address(const NodeAddress& address);
   // An array of the addresses that are set (not 0:0/0.0), as BeginArray, an
-  // Address for each and EndArray write it, in one piece.
+  // Address for each and EndArray write it, in one piece: at most
+  // kMaxAddresses of them (an area's node slots).
+  static constexpr size_t kMaxAddresses = 100;
   void AddressArray(std::span<const NodeAddress> addresses);
   // An array of one-character strings, one for each of `characters` (at
   // most kMaxCharacters, printable ASCII other than the quote and the
@@ -112,6 +114,12 @@ class JsonWriter {
   // The array CharacterArray writes, its elements at `depth`, at `at`, which
   // has CharacterArrayRoom bytes; returns the end.
   static char* PutCharacterArray(char* at, int depth, std::string_view characters);
+  // The same for AddressArray.
+  static char* PutAddressArray(char* at, int depth, std::span<const NodeAddress> addresses);
+  static constexpr size_t AddressArrayRoom(size_t addresses) {
+    return 1 + (1 + 1 + 2 * kMaxDepth + 1 + kAddressBufferSize + 1) * addresses + 1 +
+           2 * kMaxDepth + 1;
+  }
   static constexpr size_t CharacterArrayRoom(size_t characters) {
     return 1 + (1 + 1 + 2 * kMaxDepth + 3) * characters + 1 + 2 * kMaxDepth + 1;
   }

@@ -84,13 +84,16 @@ TEST(JsonWriterTest, SeparatorsAndIndentation) {
 }
 
 // An array of addresses written in one piece is what the element-by-element
-// writer makes of the set ones: none, one, several between unset ones, and a
-// long list that crosses the end of an output block, at depths 1 and 3.
+// writer makes of the set ones: none, one, several between unset ones, and
+// the most it takes, mostly in their longest form, where the end of an output
+// block falls, at depths 1 and 3.
 TEST(JsonWriterTest, AddressArrayInOnePieceIsTheArrayOfTheSetAddresses) {
   const NodeAddress unset{};
   std::vector<NodeAddress> many;
-  for (int n = 0; n < 20000; ++n) {
-    many.push_back(n % 7 == 0 ? unset : NodeAddress{2, int16_t(n), int16_t(-n), int16_t(n % 3)});
+  for (int n = 0; n < static_cast<int>(JsonWriter::kMaxAddresses); ++n) {
+    many.push_back(n % 7 == 0 ? unset
+                              : NodeAddress{int16_t(-32768 + n), int16_t(-n), int16_t(n % 3),
+                                            int16_t(-30000 - n)});
   }
   const std::vector<std::vector<NodeAddress>> cases = {
       {},
@@ -133,6 +136,19 @@ TEST(JsonWriterTest, AddressArrayInOnePieceIsTheArrayOfTheSetAddresses) {
           << addresses.size() << " addresses at depth " << depth;
     }
   }
+}
+
+// More addresses than an array takes is a program error, not a cut array.
+TEST(JsonWriterDeathTest, AddressArrayRefusesMoreThanItTakes) {
+  const std::vector<NodeAddress> too_many(JsonWriter::kMaxAddresses + 1, NodeAddress{1, 2, 3, 4});
+  EXPECT_DEATH(
+      {
+        StringSink sink;
+        BufferedWriter out(sink);
+        JsonWriter json(out);
+        json.AddressArray(too_many);
+      },
+      "");
 }
 
 // An array of one-character strings written in one piece is what the
