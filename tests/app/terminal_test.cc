@@ -6,13 +6,13 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -26,6 +26,7 @@ namespace {
 
 using testing::ConfigDir;
 using testing::ExitCode;
+using testing::ProcessState;
 using testing::PtyRun;
 using testing::TermSignal;
 using testing::TestDir;
@@ -45,19 +46,9 @@ void ExpectTerminalRestored(const PtyRun& run, bool coloured = true) {
   }
 }
 
-// The state letter of a process in /proc (R, S, T ...), or 0 without one.
-char ProcessState(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  std::getline(in, stat);
-  const size_t end_of_name = stat.rfind(')');
-  return end_of_name == std::string::npos || end_of_name + 2 >= stat.size() ? 0
-                                                                            : stat[end_of_name + 2];
-}
-
-// Whether plux comes to be in `state` within two seconds.
+// Whether plux comes to be in `state` within ten seconds.
 bool WaitForState(PtyRun& run, char state) {
-  for (int tries = 0; tries < 100; ++tries) {
+  for (int tries = 0; tries < 500; ++tries) {
     if (ProcessState(run.pid()) == state) return true;
     run.StillRunningAfter(std::chrono::milliseconds(20));
   }
@@ -151,20 +142,31 @@ TEST(TerminalTest, KeyTypedAheadPassesThePause) {
 }
 
 TEST(TerminalTest, FatalErrorWaitsForAKeyAtTheTerminal) {
-  ConfigDir config;
-  PtyRun run(config.dir.path(), {});
-  ASSERT_TRUE(run.WaitFor("[F]ile         "));
-  run.Send("F");
-  ASSERT_TRUE(run.WaitFor("Filename: "));
-  run.Send("\r");
-  ASSERT_TRUE(
-      run.WaitFor("Working...\r\n\r\nBad file name or number in module PLXREP   at address "));
-  ASSERT_TRUE(run.WaitFor("\r\n\r\nHit any key to return to system"));
-  run.Send("x");  // pressed at once: thrown away with the keys already waiting
-  ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(800)));
-  const int status = run.WaitForExit(std::chrono::seconds(10), "k");
-  EXPECT_EQ(ExitCode(status), 1);
-  ExpectTerminalRestored(run);
+  // A key pressed at once, while plux still pauses after showing the
+  // message, is thrown away with the keys already waiting. A loaded machine
+  // may let the test see the message only after that pause: then it runs
+  // plux again.
+  bool pressed_in_the_pause = false;
+  for (int attempt = 0; attempt < 5 && !pressed_in_the_pause; ++attempt) {
+    ConfigDir config;
+    PtyRun run(config.dir.path(), {});
+    ASSERT_TRUE(run.WaitFor("[F]ile         "));
+    run.Send("F");
+    ASSERT_TRUE(run.WaitFor("Filename: "));
+    run.Send("\r");
+    ASSERT_TRUE(
+        run.WaitFor("Working...\r\n\r\nBad file name or number in module PLXREP   at address "));
+    ASSERT_TRUE(run.WaitFor("\r\n\r\nHit any key to return to system"));
+    run.Send("x");
+    const long call = run.Blocked().number;
+    pressed_in_the_pause = call == SYS_clock_nanosleep || call == SYS_nanosleep;
+    if (!pressed_in_the_pause) continue;
+    ASSERT_TRUE(run.StillRunningAfter(std::chrono::milliseconds(800)));
+    const int status = run.WaitForExit(std::chrono::seconds(10), "k");
+    EXPECT_EQ(ExitCode(status), 1);
+    ExpectTerminalRestored(run);
+  }
+  EXPECT_TRUE(pressed_in_the_pause) << "the key never came while plux paused";
 }
 
 TEST(TerminalTest, QuietRunNeverWaitsForAKey) {

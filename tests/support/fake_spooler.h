@@ -21,9 +21,9 @@ struct FakeSpooler {
     chmod((bin / "bin/lp").c_str(), 0755);
   }
   // The process id a script wrote as its first line (`echo $$ >
-  // "$LP_RECEIVED"`), waited for up to two seconds; 0 if none came.
+  // "$LP_RECEIVED"`), waited for up to ten seconds; 0 if none came.
   pid_t WaitForPid() const {
-    for (int tries = 0; tries < 100; ++tries) {
+    for (int tries = 0; tries < 500; ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       const std::string written = ReadFile(bin / "received");
       if (!written.empty() && written.back() == '\n') return std::stoi(written);

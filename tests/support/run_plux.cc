@@ -5,12 +5,14 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -87,6 +89,15 @@ int WaitStatus(pid_t pid) {
 }
 
 }  // namespace
+
+char ProcessState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t end_of_name = stat.rfind(')');
+  return end_of_name == std::string::npos || end_of_name + 2 >= stat.size() ? 0
+                                                                            : stat[end_of_name + 2];
+}
 
 int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 int TermSignal(int status) { return WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
@@ -360,7 +371,9 @@ void PtyRun::Send(const std::string& keys) {
 
 int PtyRun::WaitForExit(std::chrono::milliseconds timeout, const std::string& keep_sending) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  auto next_send = std::chrono::steady_clock::now();
+  // What plux had read when the keys were last typed: they are typed again
+  // only once it has read more, that is, them.
+  std::optional<unsigned long long> read_when_typed;
   while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     const pid_t done = waitpid(pid_, &status, WNOHANG);
@@ -369,9 +382,12 @@ int PtyRun::WaitForExit(std::chrono::milliseconds timeout, const std::string& ke
       for (int i = 0; i < 20; ++i) ReadAvailable(10);
       return status;
     }
-    if (!keep_sending.empty() && std::chrono::steady_clock::now() >= next_send) {
-      Send(keep_sending);
-      next_send = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    if (!keep_sending.empty() && WaitsForAKey()) {
+      const unsigned long long read = BytesRead();
+      if (read_when_typed != read) {
+        Send(keep_sending);
+        read_when_typed = read;
+      }
     }
     ReadAvailable(20);
   }
@@ -387,6 +403,38 @@ bool PtyRun::StillRunningAfter(std::chrono::milliseconds wait) {
   if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
   status_ = status;
   return false;
+}
+
+PtyRun::BlockedCall PtyRun::Blocked() const {
+  // A running process shows "running" instead of a call number.
+  std::ifstream in("/proc/" + std::to_string(plux_pid_) + "/syscall");
+  BlockedCall call;
+  std::string number;
+  std::string first_argument;
+  if (!(in >> number >> first_argument) || number.empty() ||
+      number.find_first_not_of("0123456789") != std::string::npos) {
+    return {};
+  }
+  call.number = std::stol(number);
+  call.first_argument = std::stoul(first_argument, nullptr, 16);
+  return call;
+}
+
+bool PtyRun::WaitsForAKey() const {
+  // A stopped process shows the call it was stopped in.
+  if (ProcessState(plux_pid_) != 'S') return false;
+  const BlockedCall call = Blocked();
+  return call.number == SYS_read && call.first_argument == STDIN_FILENO;
+}
+
+unsigned long long PtyRun::BytesRead() const {
+  std::ifstream in("/proc/" + std::to_string(plux_pid_) + "/io");
+  for (std::string name; in >> name;) {
+    unsigned long long value = 0;
+    if (!(in >> value)) break;
+    if (name == "rchar:") return value;
+  }
+  return 0;
 }
 
 struct termios PtyRun::Mode() const {

@@ -86,8 +86,11 @@ class PtyRun {
   bool WaitFor(const std::string& text,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
   void Send(const std::string& keys);
-  // Sends `key` every 300 ms until the program ends; returns the exit status.
-  // Reads the rest of the output meanwhile.
+  // Waits for the program to end and returns its exit status, reading the
+  // rest of the output meanwhile. When `keep_sending` is not empty it is
+  // typed each time plux waits for a key, once plux has read the previous
+  // one: never while plux is busy, where the terminal, given back to its
+  // own settings at the end, would echo it into the output.
   int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10),
                   const std::string& keep_sending = "");
   // Sends the signal to plux itself.
@@ -96,6 +99,15 @@ class PtyRun {
   pid_t pid() const { return plux_pid_; }
   // Whether the program is still running after `wait` (reading its output).
   bool StillRunningAfter(std::chrono::milliseconds wait);
+  // The system call plux is blocked in (SYS_read, SYS_clock_nanosleep ...)
+  // and its first argument, or {-1, 0} while it runs or once it has ended.
+  struct BlockedCall {
+    long number = -1;
+    unsigned long first_argument = 0;
+  };
+  BlockedCall Blocked() const;
+  // Whether plux waits for a key: asleep in a read of its standard input.
+  bool WaitsForAKey() const;
 
   // Everything the program wrote to the terminal so far.
   const std::string& output() const { return output_; }
@@ -104,6 +116,8 @@ class PtyRun {
 
  private:
   void ReadAvailable(int timeout_ms);
+  // The bytes plux has read so far, from any file; 0 once it has ended.
+  unsigned long long BytesRead() const;
 
   pid_t pid_ = -1;       // the process waited for: plux, or the shell above it
   pid_t plux_pid_ = -1;  // plux
@@ -112,6 +126,9 @@ class PtyRun {
   size_t matched_ = 0;
   int status_ = -1;
 };
+
+// The state letter of a process in /proc (R, S, T ...), or 0 without one.
+char ProcessState(pid_t pid);
 
 // The exit code in a wait status, or -1 after a signal.
 int ExitCode(int status);
