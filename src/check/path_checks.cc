@@ -8,7 +8,6 @@
 
 #include "config/file_names.h"
 #include "platform/ascii.h"
-#include "platform/decimal.h"
 #include "rules/dos_path.h"
 #include "rules/reader_limits.h"
 
@@ -101,7 +100,8 @@ void PathChecks::CheckWrittenLength(const Where& where, std::string_view subject
   std::string& message = out_.message();
   if (mapped.fault == PathFault::kNotUtf8) {
     message.assign(subject);
-    message += " maps to a Linux path that is not UTF-8 text without controls";
+    message += ' ';
+    message += kNotUtf8Reason;
     out_.Emit(where.file, where.record, Check::kUnwritablePath);
     return;
   }
@@ -109,13 +109,8 @@ void PathChecks::CheckWrittenLength(const Where& where, std::string_view subject
   const std::string path = AbsolutePath(mapped.path, directory_);
   if (path.empty() || Fits(limit, path)) return;
   message.assign(subject);
-  message += " maps to a Linux path of ";
-  AppendDecimal(path.size(), message);
-  message += " bytes, more than the ";
-  AppendDecimal(limit.bytes, message);
-  message += " that ";
-  message += kCrashMailLimits.reader;
-  message += " keeps";
+  message += ' ';
+  message += TooLongReason(path.size(), limit, kCrashMailLimits.reader);
   out_.Emit(where.file, where.record, Check::kUnwritablePath);
 }
 

@@ -1,6 +1,5 @@
 #include "export/linux_path.h"
 
-#include "platform/decimal.h"
 #include "platform/shown_text.h"
 #include "rules/dos_path.h"
 
@@ -38,23 +37,14 @@ LinuxPath ExportPath(std::string_view dos, const DosFileSystem& files, std::stri
     case PathFault::kBadDosName:
       return {std::nullopt, "is not a valid DOS name"};
     case PathFault::kNotUtf8:
-      return {std::nullopt, "maps to a Linux path that is not UTF-8 text without controls"};
+      return {std::nullopt, std::string(kNotUtf8Reason)};
   }
   std::string path = AbsolutePath(mapped.path, directory);
   if (path.empty()) {
     return {std::nullopt,
             "is relative, and the directory the configuration was read in could not be named"};
   }
-  if (!Fits(field, path)) {
-    std::string reason = "maps to a Linux path of ";
-    AppendDecimal(path.size(), reason);
-    reason += " bytes, more than the ";
-    AppendDecimal(field.bytes, reason);
-    reason += " that ";
-    reason += reader.reader;
-    reason += " keeps";
-    return {std::nullopt, std::move(reason)};
-  }
+  if (!Fits(field, path)) return {std::nullopt, TooLongReason(path.size(), field, reader.reader)};
   return {std::move(path), {}};
 }
 

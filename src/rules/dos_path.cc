@@ -1,6 +1,7 @@
 #include "rules/dos_path.h"
 
 #include "platform/ascii.h"
+#include "platform/decimal.h"
 #include "platform/shown_text.h"
 
 namespace plux {
@@ -34,6 +35,17 @@ std::string AbsolutePath(std::string_view mapped, std::string_view directory) {
   path += rest;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
+}
+
+std::string TooLongReason(size_t bytes, const FieldLimit& field, std::string_view reader) {
+  std::string reason = "maps to a Linux path of ";
+  AppendDecimal(bytes, reason);
+  reason += " bytes, more than the ";
+  AppendDecimal(field.bytes, reason);
+  reason += " that ";
+  reason += reader;
+  reason += " keeps";
+  return reason;
 }
 
 }  // namespace plux

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/dos_names.h"
+#include "rules/reader_limits.h"
 
 namespace plux {
 
@@ -39,5 +40,12 @@ MappedPath MapDosPath(std::string_view dos, const DosFileSystem& files);
 // written relative to a directory that could not be named. No trailing
 // slash but for the root, "/".
 std::string AbsolutePath(std::string_view mapped, std::string_view directory);
+
+// What is said of a path that maps to no UTF-8 text (kNotUtf8), and of one
+// whose absolute form is `bytes` long, more than `field` of `reader` keeps:
+// the one text of the check's findings and the exports' notes.
+inline constexpr std::string_view kNotUtf8Reason =
+    "maps to a Linux path that is not UTF-8 text without controls";
+std::string TooLongReason(size_t bytes, const FieldLimit& field, std::string_view reader);
 
 }  // namespace plux
