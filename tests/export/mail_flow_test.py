@@ -41,11 +41,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import ftn_packets  # noqa: E402
 from ftn_packets import Message, ReadPacket, address_text, make_packet, parse_address  # noqa: E402
 
 PLUX, MAKE_SAMPLE, MAKE_CONFIG = [os.path.abspath(p) for p in sys.argv[1:4]]
-PROGRAMS = ("unshare", "setpriv", "runuser", "ip", "binkd", "crashmail", "zip", "unzip", "arj", "lha", "arc")
+PROGRAMS = ("unshare", "setpriv", "runuser", "ip", "binkd", "crashmail", "zip", "unzip", "arj",
+            "lha", "arc")
 IN_NAMESPACE = "PLUX_MAIL_FLOW_NAMESPACE"
 BINKP_PORT = 24554  # the exported binkd.cfg keeps binkd's default port
 
@@ -59,8 +59,10 @@ def skip(why):
 # packs a bundle with a directory stored in it, and how the test unpacks
 # what the downlink gets. PAK's bundles are ARC's (arc writes them).
 ARCHIVES = [
-    {"name": "ZIP", "magic": (0, b"PK\x03\x04"), "pack": ["zip", "-q"], "unpack": ["unzip", "-j", "-o", "-q"]},
-    {"name": "ARJ", "magic": (0, b"\x60\xea"), "pack": ["arj", "a", "-y"], "unpack": ["arj", "e", "-y"]},
+    {"name": "ZIP", "magic": (0, b"PK\x03\x04"), "pack": ["zip", "-q"],
+     "unpack": ["unzip", "-j", "-o", "-q"]},
+    {"name": "ARJ", "magic": (0, b"\x60\xea"), "pack": ["arj", "a", "-y"],
+     "unpack": ["arj", "e", "-y"]},
     {"name": "LHA", "magic": (2, b"-l"), "pack": ["lha", "a"], "unpack": ["lha", "ei"]},
     {"name": "ARC", "magic": (0, b"\x1a"), "pack": ["arc", "a"], "unpack": ["arc", "e"]},
     {"name": "PAK", "magic": (0, b"\x1a"), "pack": ["arc", "a"], "unpack": ["arc", "e"]},
@@ -158,12 +160,14 @@ def binkd_node_passwords(path):
     return passwords
 
 
-def crashmail_lines(path):
+def setting_lines(path):
+    """The lines of a configuration that are no comment (";" or "#")."""
     with open(path, encoding="utf-8") as text:
-        return [line.rstrip("\n") for line in text if line.strip() and not line.startswith(";")]
+        return [line.rstrip("\n") for line in text
+                if line.strip() and not line.startswith((";", "#"))]
 
 
-def prefs_value(lines, keyword):
+def setting_value(lines, keyword):
     for line in lines:
         words = shlex.split(line)
         if words and words[0] == keyword:
@@ -323,10 +327,16 @@ class System:
         warnings = [line for line in output.splitlines() if re.match(r"\s*[?!] ", line)]
         if status != 0 or warnings:
             fail(name, f"binkd -d exits {status} on the export, saying {warnings}")
-        lines = crashmail_lines(self.prefs)
-        self.inbound = prefs_value(lines, "INBOUND")[0]
-        self.outbound = prefs_value(lines, "OUTBOUND")[0]
-        self.netmail_dir = prefs_value(lines, "NETMAIL")[3]
+        lines = setting_lines(self.prefs)
+        self.inbound = setting_value(lines, "INBOUND")[0]
+        self.outbound = setting_value(lines, "OUTBOUND")[0]
+        binkd_lines = setting_lines(self.binkd_cfg)
+        binkd_paths = (setting_value(binkd_lines, "inbound")[0],
+                       setting_value(binkd_lines, "domain")[1])
+        if binkd_paths != (self.inbound, self.outbound):
+            fail(name, f"binkd's inbound and outbound {binkd_paths} are not CrashMail's "
+                       f"{(self.inbound, self.outbound)}")
+        self.netmail_dir = setting_value(lines, "NETMAIL")[3]
         self.passwords = binkd_node_passwords(self.binkd_cfg)
         system = self.document["system"]
         self.main = parse_address(system["main_address"])
@@ -429,11 +439,16 @@ def run_scenario(system, where, hub_address, downlink_address, area, serial):
     if system.netmail_has(token) != 1:
         fail(where, "the netmail for our sysop is not in the netmail directory once")
     said = downlink.poll(where)
-    echomails, netmails = read_mail(system, where, downlink, downlink_row, downlink_link,
-                                    downlink.received(), said)
-    if [m.kludge("MSGID") for m in echomails if m.kludge("MSGID") == msgid] != [msgid]:
-        fail(where, f"the downlink got the echomail {len([m for m in echomails if m.kludge('MSGID') == msgid])} times")
-    if len([m for m in netmails if token in "\r".join(m.lines)]) != 1:
+    mail = read_mail(system, where, downlink_link, downlink.received())
+    copies = [kind for message, kind in mail if message.kludge("MSGID") == msgid]
+    if len(copies) != 1:
+        fail(where, f"the downlink got the echomail {len(copies)} times; its binkd said "
+                    f"{said[-1500:]}")
+    elif copies[0] is None or copies[0]["magic"] != downlink_row["magic"]:
+        fail(where, f"the downlink got the echomail in "
+                    f"{'a packet' if copies[0] is None else copies[0]['name']}, not in a "
+                    f"{downlink_row['name']} bundle")
+    if len([m for m, _ in mail if m.area is None and token in "\r".join(m.lines)]) != 1:
         fail(where, "the downlink did not get its netmail once")
 
     # The second round: the same echomail again is a duplicate.
@@ -441,22 +456,20 @@ def run_scenario(system, where, hub_address, downlink_address, area, serial):
     figures = system.toss(where + " (second toss)")
     if figures["Read messages"] != 1 or figures["Duplicate messages"] != 1:
         fail(where, f"the second toss counted {figures}")
-    said = downlink.poll(where)
-    echomails, _ = read_mail(system, where, downlink, downlink_row, downlink_link,
-                             downlink.received(), said)
-    if any(m.kludge("MSGID") == msgid for m in echomails):
+    downlink.poll(where)
+    mail = read_mail(system, where, downlink_link, downlink.received())
+    if any(message.kludge("MSGID") == msgid for message, _ in mail):
         fail(where, "the downlink got the duplicate echomail")
 
 
-def read_mail(system, where, downlink, row, link, files, said):
-    """The echomails and netmails of the files the downlink got; checks that
-    bundles are of its archive type and packets carry its PKT password."""
-    echomails, netmails = [], []
+def read_mail(system, where, link, files):
+    """(message, the ARCHIVES row of the bundle it came in or None) for each
+    message of the files the downlink got; checks that every packet carries
+    its PKT password (letter case aside, as packet passwords go)."""
+    mail = []
     for name, data in files:
         kind = archive_kind(data) if not name.lower().endswith(".pkt") else None
         if kind is not None:
-            if kind["magic"] != row["magic"]:
-                fail(where, f"the downlink got {name}, a {kind['name']} bundle, not {row['name']}")
             packets = unpack_bundle(system.work, kind, name, data)
         else:
             packets = {name: data}
@@ -465,9 +478,8 @@ def read_mail(system, where, downlink, row, link, files, said):
             if packet.password.upper() != link["pkt_password"][:8].upper():
                 fail(where, f"{packet_name} has the packet password {packet.password!r}, not "
                             f"{link['pkt_password']!r}")
-            for message in packet.messages:
-                (echomails if message.area is not None else netmails).append(message)
-    return echomails, netmails
+            mail += [(message, kind) for message in packet.messages]
+    return mail
 
 
 def choose_scenarios(system, count):
@@ -548,9 +560,10 @@ def main():
         except KeyError:
             skip("there is no user ftn (Debian's binkd package makes it)")
         # A network namespace of its own (only lo), and a process namespace
-        # whose end ends every process the test started, with its own /proc
-        # (the sanitizers' leak check reads it).
-        namespaces = ["unshare", "--net", "--pid", "--fork", "--mount-proc"]
+        # whose end ends every process the test started (also when unshare
+        # is killed at the timeout), with its own /proc (the sanitizers' leak
+        # check reads it).
+        namespaces = ["unshare", "--net", "--pid", "--fork", "--mount-proc", "--kill-child"]
         probe = subprocess.run(namespaces + ["true"], capture_output=True)
         if probe.returncode != 0:
             skip(f"unshare fails here: {probe.stderr.decode(errors='replace').strip()}")
