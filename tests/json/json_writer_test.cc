@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,32 @@ TEST(JsonWriterTest, SeparatorsAndIndentation) {
             "    {}\n  ]\n}\n");
 }
 
+// The document {"before": null, "list": ARRAY, "after": null}, nested in
+// `depth` - 1 arrays, after a block's worth of blanks but 1000 (so that the
+// block's end falls where ARRAY goes); `write` writes ARRAY.
+std::string ObjectWithArray(int depth, const std::function<void(JsonWriter&)>& write) {
+  StringSink sink;
+  BufferedWriter out(sink);
+  JsonWriter json(out);
+  out.Append(std::string(BufferedWriter::kBlockSize - 1000, ' '));
+  for (int level = 1; level < depth; ++level) json.BeginArray();
+  json.BeginObject();
+  json.Key("before");
+  json.Null();
+  json.Key("list");
+  write(json);
+  json.Key("after");
+  json.Null();
+  json.EndObject();
+  for (int level = 1; level < depth; ++level) json.EndArray();
+  json.EndDocument();
+  out.Flush();
+  return sink.bytes();
+}
+
 // An array of addresses written in one piece is what the element-by-element
 // writer makes of the set ones: none, one, several between unset ones, and
-// the most it takes, mostly in their longest form, where the end of an output
-// block falls, at depths 1 and 3.
+// the most it takes, mostly in their longest form, at depths 1 and 3.
 TEST(JsonWriterTest, AddressArrayInOnePieceIsTheArrayOfTheSetAddresses) {
   const NodeAddress unset{};
   std::vector<NodeAddress> many;
@@ -104,36 +127,16 @@ TEST(JsonWriterTest, AddressArrayInOnePieceIsTheArrayOfTheSetAddresses) {
   };
   for (const std::vector<NodeAddress>& addresses : cases) {
     for (const int depth : {1, 3}) {
-      const auto document = [&](bool whole) {
-        StringSink sink;
-        BufferedWriter out(sink);
-        JsonWriter json(out);
-        // Text before it, so that the block's end falls inside the long list.
-        out.Append(std::string(BufferedWriter::kBlockSize - 1000, ' '));
-        for (int level = 1; level < depth; ++level) json.BeginArray();
-        json.BeginObject();
-        json.Key("before");
-        json.Null();
-        json.Key("nodes");
-        if (whole) {
-          json.AddressArray(addresses);
-        } else {
-          json.BeginArray();
-          for (const NodeAddress& address : addresses) {
-            if (address != unset) json.Address(address);
-          }
-          json.EndArray();
+      const std::string whole =
+          ObjectWithArray(depth, [&](JsonWriter& json) { json.AddressArray(addresses); });
+      const std::string by_elements = ObjectWithArray(depth, [&](JsonWriter& json) {
+        json.BeginArray();
+        for (const NodeAddress& address : addresses) {
+          if (address != unset) json.Address(address);
         }
-        json.Key("after");
-        json.Null();
-        json.EndObject();
-        for (int level = 1; level < depth; ++level) json.EndArray();
-        json.EndDocument();
-        out.Flush();
-        return sink.bytes();
-      };
-      EXPECT_EQ(document(true), document(false))
-          << addresses.size() << " addresses at depth " << depth;
+        json.EndArray();
+      });
+      EXPECT_EQ(whole, by_elements) << addresses.size() << " addresses at depth " << depth;
     }
   }
 }
@@ -141,14 +144,7 @@ TEST(JsonWriterTest, AddressArrayInOnePieceIsTheArrayOfTheSetAddresses) {
 // More addresses than an array takes is a program error, not a cut array.
 TEST(JsonWriterDeathTest, AddressArrayRefusesMoreThanItTakes) {
   const std::vector<NodeAddress> too_many(JsonWriter::kMaxAddresses + 1, NodeAddress{1, 2, 3, 4});
-  EXPECT_DEATH(
-      {
-        StringSink sink;
-        BufferedWriter out(sink);
-        JsonWriter json(out);
-        json.AddressArray(too_many);
-      },
-      "");
+  EXPECT_DEATH(ObjectWithArray(1, [&](JsonWriter& json) { json.AddressArray(too_many); }), "");
 }
 
 // An array of one-character strings written in one piece is what the
@@ -158,29 +154,14 @@ TEST(JsonWriterTest, CharacterArrayInOnePieceIsTheArrayOfItsCharacters) {
        {std::string_view(), std::string_view("A"), std::string_view("ACDXYZ"),
         std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#")}) {
     for (const int depth : {1, 3}) {
-      const auto document = [&](bool whole) {
-        StringSink sink;
-        BufferedWriter out(sink);
-        JsonWriter json(out);
-        for (int level = 1; level < depth; ++level) json.BeginArray();
-        json.BeginObject();
-        json.Key("before");
-        json.Null();
-        json.Key("groups");
-        if (whole) {
-          json.CharacterArray(characters);
-        } else {
-          json.BeginArray();
-          for (const char c : characters) json.String(std::string_view(&c, 1));
-          json.EndArray();
-        }
-        json.EndObject();
-        for (int level = 1; level < depth; ++level) json.EndArray();
-        json.EndDocument();
-        out.Flush();
-        return sink.bytes();
-      };
-      EXPECT_EQ(document(true), document(false)) << characters << " at depth " << depth;
+      const std::string whole =
+          ObjectWithArray(depth, [&](JsonWriter& json) { json.CharacterArray(characters); });
+      const std::string by_elements = ObjectWithArray(depth, [&](JsonWriter& json) {
+        json.BeginArray();
+        for (const char c : characters) json.String(std::string_view(&c, 1));
+        json.EndArray();
+      });
+      EXPECT_EQ(whole, by_elements) << characters << " at depth " << depth;
     }
   }
 }
