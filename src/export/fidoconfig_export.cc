@@ -401,6 +401,8 @@ void FidoconfigExport::IndexLink(const Link& link) {
   const auto ordinal = static_cast<uint32_t>(groups_.size());
   if (!links_.Insert(AddressKey(link.address), KnownLink{link.record, ordinal}).second) return;
   letters_of_every_link_ &= link.group_flags;
+  const size_t bit = LinkBit(AddressKey(link.address));
+  link_filter_[bit / 64] |= uint64_t{1} << (bit % 64);
   GroupSet letters{};
   for (int letter = 0; letter < kGroupFlagCount; ++letter) {
     if (HasGroupFlag(link.group_flags, letter)) AddGroup(letters, static_cast<unsigned>(letter));
@@ -439,10 +441,9 @@ void FidoconfigExport::IndexArea(const EchoArea& area) {
   if (area.group < kGroupFlagCount && HasGroupFlag(letters_of_every_link_, area.group)) return;
   if (!IsTag(tag)) return;  // not written: it widens no link's groups
   for (const NodeAddress& node : area.nodes()) {
-    if (node == NodeAddress{}) continue;
-    if (const KnownLink* link = links_.Find(AddressKey(node))) {
-      AddGroup(groups_[link->ordinal], area.group);
-    }
+    const uint64_t key = AddressKey(node);
+    if (!HasLinkBit(key)) continue;  // most unlinked nodes, and the empty slots
+    if (const KnownLink* link = links_.Find(key)) AddGroup(groups_[link->ordinal], area.group);
   }
 }
 
@@ -772,8 +773,12 @@ void FidoconfigExport::OnArea(const EchoArea& area) {
     AppendShownAsPcText(origin, text);
     note(text + "\" has no EchoArea option");
   }
+  AreaLine(area, note.subject());
+}
+
+void FidoconfigExport::AreaLine(const EchoArea& area, std::string_view subject) {
   const std::span<const NodeAddress> nodes =
-      area_nodes_.Listed(area, links_, note.subject(), kLeftOut, out_);
+      area_nodes_.Listed(area, links_, subject, kLeftOut, out_);
   out_.Put(line_);
   for (const NodeAddress& node : nodes) {
     out_.Put(' ');

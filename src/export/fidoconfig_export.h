@@ -87,6 +87,9 @@ class FidoconfigExport final : public ConfigVisitor {
   void Packers();
   void SpecialAreas();
   void UplinkLines(const Link& link, const KnownUplink& uplink);
+  // The EchoArea line begun in line_, with the area's nodes that have a
+  // Link; notes on the others begin with `subject` ("area TAG").
+  void AreaLine(const EchoArea& area, std::string_view subject);
   // A path line "KEYWORD PATH" (and a comment when the directory does not
   // exist), or a note on corvane.dat naming `label`.
   void PathLine(std::string_view keyword, std::string_view label, std::string_view dos,
@@ -109,7 +112,17 @@ class FidoconfigExport final : public ConfigVisitor {
   std::vector<GroupSet> groups_;  // for each indexed link: its letters and its areas' groups
   AddressIndex<KnownUplink> uplinks_;
   uint32_t letters_of_every_link_ = ~uint32_t{0};  // the group flags all indexed links have
-  uint32_t packers_used_ = 0;                      // bit k: a link uses archive type k
+  // A filter of the links' addresses, one bit of 65,536 for each, before the
+  // index: most of an area's nodes in a large configuration have no link.
+  static size_t LinkBit(uint64_t key) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 48);
+  }
+  bool HasLinkBit(uint64_t key) const {
+    const size_t bit = LinkBit(key);
+    return (link_filter_[bit / 64] >> (bit % 64) & 1u) != 0;
+  }
+  std::array<uint64_t, 1024> link_filter_{};
+  uint32_t packers_used_ = 0;     // bit k: a link uses archive type k
   uint32_t special_taken_ = 0;    // bit 10 s + d: an echo area has special name s with suffix d
   std::string special_names_[3];  // the netmail, bad-mail and dupe areas' names
   const ConferenceNames* names_ = nullptr;
