@@ -409,6 +409,27 @@ TEST(FidoconfigExportTest, ConferenceNamesHuskyCannotQuoteHaveNoDescription) {
                                        "\"#\" between blanks"));
 }
 
+// Husky's parser replaces "[" ... "]" anywhere on a line, also from one value
+// to the next: a tag "A[B" and a name "x]y" made the line "EchoArea Ay" ...",
+// an area of another tag with its first node as a message base.
+TEST(FidoconfigExportTest, ABracketInTheTagAndOneInTheNameMakeNoVariable) {
+  const Fidoconfig config(SystemBytes(), {{.address = "2:250/1.0"}}, {},
+                          {{.name = "A[B", .nodes = {"2:250/1.0"}, .conference = 1},
+                           {.name = "C]D", .nodes = {"2:250/1.0"}, .conference = 2},
+                           {.name = "E[F", .nodes = {"2:250/1.0"}, .conference = 2}},
+                          {"x]y", "[z"});
+  const std::vector<std::string> settings = config.Settings();
+  EXPECT_THAT(settings, Contains("EchoArea A[B passthrough -a 2:250/123.0 -g A 2:250/1.0"));
+  EXPECT_THAT(settings,
+              Contains("EchoArea C]D passthrough -a 2:250/123.0 -g A -d \"[z\" 2:250/1.0"));
+  EXPECT_THAT(settings,
+              Contains("EchoArea E[F passthrough -a 2:250/123.0 -g A -d \"[z\" 2:250/1.0"));
+  EXPECT_THAT(config.Text(),
+              HasSubstr("# echos.dat:1: area A[B: its conference's name has a \"]\", which with "
+                        "the \"[\" of the area's name Husky's programs replace by an environment "
+                        "variable; no -d\n"));
+}
+
 // A drive whose directory has a character Husky reads as something else:
 // no place is written there, and a blank keeps a place but no message base.
 TEST(FidoconfigExportTest, PlacesInDirectoriesHuskyCannotTakeAreNotes) {
