@@ -108,9 +108,10 @@ class Checker final : public ConfigVisitor {
   // subject; the reader's limits for a session or packet password, if any.
   void CheckPassword(std::string_view file, uint64_t record, std::string_view which,
                      std::string_view field, bool packet_password);
-  // Says that `what` (a text of corvane.dat) has a control character.
-  void CheckControl(std::string_view file, uint64_t record, std::string_view what,
-                    std::string_view text);
+  // Says what of `text` (the sysop name, ...; `what` names it) no export, or
+  // Husky's parser reading it as `value`, can take.
+  void CheckText(std::string_view file, uint64_t record, std::string_view what,
+                 std::string_view text, HuskyValue value);
   void CheckOrigin(std::string_view file, uint64_t record, std::string_view what,
                    const NodeAddress& address, const NodeAddress& origin);
 
@@ -196,19 +197,31 @@ void Checker::OnSystem(const SystemRecord& system) {
   node1_path_ = system.node1_path();
   if (system.file_length() < system_record::kBytesRead) ShortSystemFile(system);
   paths_.CheckSystemPaths(system);
-  CheckControl(kSystemFileName, 1, "origin line", system.Text(system_record::kOriginLine));
-  CheckControl(kSystemFileName, 1, "sysop name", system.Text(system_record::kSysopName));
+  CheckText(kSystemFileName, 1, "origin line", system.Text(system_record::kOriginLine),
+            HuskyValue::kName);
+  CheckText(kSystemFileName, 1, "sysop name", system.Text(system_record::kSysopName),
+            HuskyValue::kName);
   CheckOwnAddresses(system);
 }
 
-void Checker::CheckControl(std::string_view file, uint64_t record, std::string_view what,
-                           std::string_view text) {
-  if (!HasControl(text)) return;
+void Checker::CheckText(std::string_view file, uint64_t record, std::string_view what,
+                        std::string_view text, HuskyValue value) {
+  if (text.empty()) return;
   message().assign(what);
   message() += " \"";
+  const size_t shown = message().size();
   AppendShown(text, message());
-  message() += "\" has a control character, which no export can write";
-  out_.Emit(file, record, Check::kControlCharacter);
+  if (HasControl(text)) {
+    message() += "\" has a control character, which no export can write";
+    out_.Emit(file, record, Check::kControlCharacter);
+    return;
+  }
+  // Husky reads the text as the PC shows it, in UTF-8.
+  const HuskyValueFault fault = HuskyValueFaultOf(std::string_view(message()).substr(shown), value);
+  if (fault == HuskyValueFault::kNone) return;
+  message() += "\" has ";
+  message() += HuskyValueFaultText(fault);
+  out_.Emit(file, record, Check::kHuskyText);
 }
 
 void Checker::ShortSystemFile(const SystemRecord& system) {
@@ -288,11 +301,12 @@ void Checker::OnConferences(const ConferenceNames& names) {
   conference_file_shown_ = plux::Shown(ConferenceFileName(node1_path_));
   for (int number = 1; number <= ConferenceNames::kHighest; ++number) {
     const std::string_view name = names.Lookup(number);
-    if (name.empty() || !HasControl(name)) continue;
+    if (name.empty()) continue;
     std::string what = "conference ";
     AppendDecimal(number, what);
     what += "'s name";
-    CheckControl(conference_file_shown_, static_cast<uint64_t>(number), what, name);
+    CheckText(conference_file_shown_, static_cast<uint64_t>(number), what, name,
+              HuskyValue::kQuoted);
   }
 }
 
@@ -362,6 +376,13 @@ void Checker::CheckTag(std::string_view name, uint64_t record) {
     message() += reserved->prefix ? "... for " : " for ";
     message() += reserved->meaning;
     out_.Emit(kEchoAreaFileName, record, Check::kReservedEchoTag);
+  }
+  if (const HuskyValueFault husky = HuskyValueFaultOf(name, HuskyValue::kWord);
+      husky != HuskyValueFault::kNone) {
+    AreaMessage();
+    message() += "its name has ";
+    message() += HuskyValueFaultText(husky);
+    out_.Emit(kEchoAreaFileName, record, Check::kHuskyText);
   }
 }
 
@@ -491,6 +512,16 @@ void Checker::CheckPassword(std::string_view file, uint64_t record, std::string_
     message() += "has a byte outside printable ASCII, which no export can carry";
     out_.Emit(file, record, Check::kNonAsciiPassword);
     return;
+  }
+  if (const HuskyValueFault husky = HuskyValueFaultOf(password, HuskyValue::kRestOfLine);
+      husky != HuskyValueFault::kNone) {
+    message() += "has ";
+    message() += HuskyValueFaultText(husky);
+    out_.Emit(file, record, Check::kHuskyText);
+    message().resize(subject);
+    message() += ": its ";
+    message() += which;
+    message() += " password ";
   }
   if (!packet_password) return;
   // The readers that take it as a session or packet password.

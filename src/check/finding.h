@@ -51,6 +51,7 @@ enum class Check {
   kUnwritablePassword,
   kNonAsciiPassword,
   kControlCharacter,
+  kHuskyText,
   kNoAreafixPassword,
   kNoPktPassword,
 };
@@ -142,6 +143,10 @@ inline constexpr std::array kChecks = {
     CheckInfo{Check::kControlCharacter, "control-character", Severity::kWarning,
               "the sysop name, the origin line or a conference name has a control character, "
               "which no export can write"},
+    CheckInfo{Check::kHuskyText, "husky-text", Severity::kWarning,
+              "the sysop name, the origin line, an echo area's name, a conference name or a "
+              "password holds what Husky's parser reads as something else (a backtick, a "
+              "[NAME], a \"#\" between blanks, blanks around it, a quote)"},
     CheckInfo{Check::kNoAreafixPassword, "no-areafix-password", Severity::kWarning,
               "a link has no Areafix password"},
     CheckInfo{Check::kNoPktPassword, "no-pkt-password", Severity::kWarning,

@@ -32,33 +32,7 @@ using namespace system_record;
 // Why Husky's programs would read `text` as something else, in words for a
 // note, or nothing.
 std::string_view ValueFault(std::string_view text, HuskyValue value) {
-  switch (HuskyValueFaultOf(text, value)) {
-    case HuskyValueFault::kNone:
-      return {};
-    case HuskyValueFault::kControl:
-      return "a control character";
-    case HuskyValueFault::kCommand:
-      return "a backtick, which Husky's programs run as a command";
-    case HuskyValueFault::kVariable:
-      return "a [NAME], which Husky's programs replace by an environment variable";
-    case HuskyValueFault::kComment:
-      return "a \"#\" between blanks, which begins a comment";
-    case HuskyValueFault::kJoinsLine:
-      return "a \"\\\" after a blank at its end, which joins the next line to it";
-    case HuskyValueFault::kOuterBlank:
-      return "a blank at its start or end, which Husky strips";
-    case HuskyValueFault::kQuoteFirst:
-      return "a quote first, which Husky drops";
-    case HuskyValueFault::kQuote:
-      return "a quote, which Husky refuses";
-    case HuskyValueFault::kPathCharacter:
-      return "a | < or >, which Husky refuses in a path";
-    case HuskyValueFault::kParentDirectory:
-      return "a \"/../\" or \"/./\", which Husky refuses in a path";
-    case HuskyValueFault::kBlank:
-      return "a blank, which ends the word Husky reads";
-  }
-  return {};
+  return HuskyValueFaultText(HuskyValueFaultOf(text, value));
 }
 
 // A stored password as Husky takes it: bytes of a packet, the rest of a line.

@@ -132,6 +132,38 @@ constexpr HuskyValueFault HuskyValueFaultOf(std::string_view text, HuskyValue va
   return HuskyValueFault::kNone;
 }
 
+// Why Husky's programs would read a value as something else, in words for a
+// note or a finding.
+constexpr std::string_view HuskyValueFaultText(HuskyValueFault fault) {
+  switch (fault) {
+    case HuskyValueFault::kNone:
+      return {};
+    case HuskyValueFault::kControl:
+      return "a control character";
+    case HuskyValueFault::kCommand:
+      return "a backtick, which Husky's programs run as a command";
+    case HuskyValueFault::kVariable:
+      return "a [NAME], which Husky's programs replace by an environment variable";
+    case HuskyValueFault::kComment:
+      return "a \"#\" between blanks, which begins a comment";
+    case HuskyValueFault::kJoinsLine:
+      return "a \"\\\" after a blank at its end, which joins the next line to it";
+    case HuskyValueFault::kOuterBlank:
+      return "a blank at its start or end, which Husky strips";
+    case HuskyValueFault::kQuoteFirst:
+      return "a quote first, which Husky drops";
+    case HuskyValueFault::kQuote:
+      return "a quote, which Husky refuses";
+    case HuskyValueFault::kPathCharacter:
+      return "a | < or >, which Husky refuses in a path";
+    case HuskyValueFault::kParentDirectory:
+      return "a \"/../\" or \"/./\", which Husky refuses in a path";
+    case HuskyValueFault::kBlank:
+      return "a blank, which ends the word Husky reads";
+  }
+  return {};
+}
+
 enum class HuskyAddressFault {
   kNone,
   kNotFidoNet,  // zone below 1 or a negative word (AddressFaultOf)

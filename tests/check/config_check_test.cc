@@ -661,6 +661,28 @@ const std::vector<Case>& Cases() {
         "which no export can write [control-character]",
         "MWORK\\MCONF.DAT:1: warning: conference 1's name \"Gen\xE2\x80\xA2\" has a control "
         "character, which no export can write [control-character]"}},
+      {"husky-text",  // each text as Husky's parser takes it: a line's rest, a word, quoted
+       [](Fixture& f) {
+         f.system.Text(kSysopName, "Ann `id`");
+         f.system.Text(kOriginLine, "BBS # 1");
+         Put(f.conferences, conference_record::kName, "The \"Best\"");
+         f.AddArea("[HOME]", 1, 0, {});
+         Put(f.links, LinkField(1, link_record::kPktPassword), "PK ");
+         Put(f.uplinks, UplinkField(1, uplink_record::kAreafixPassword), "UP \\");
+         f.AddArea("#HASH", 1, 0, {});  // no blank around it: a tag as it is
+       },
+       {"corvane.dat:1: warning: origin line \"BBS # 1\" has a \"#\" between blanks, which begins "
+        "a comment [husky-text]",
+        "corvane.dat:1: warning: sysop name \"Ann `id`\" has a backtick, which Husky's programs "
+        "run as a command [husky-text]",
+        "MWORK\\MCONF.DAT:1: warning: conference 1's name \"The \"Best\"\" has a quote, which "
+        "Husky refuses [husky-text]",
+        "echos.dat:3: warning: area [HOME]: its name has a [NAME], which Husky's programs replace "
+        "by an environment variable [husky-text]",
+        "links.dat:1: warning: link 2:250/1.0: its PKT password has a blank at its start or end, "
+        "which Husky strips [husky-text]",
+        "forward.dat:1: warning: uplink 2:250/1.0: its Areafix password has a \"\\\" after a "
+        "blank at its end, which joins the next line to it [husky-text]"}},
       {"unwritable-path",  // a name Linux takes, but no text (lengths: a test of their own)
        [](Fixture& f) {
          f.directories.insert("c/CORVANE/\x82");
@@ -899,6 +921,14 @@ const std::vector<NoteKind>& NoteKinds() {
       {"directory is not set", {"missing-directory"}},
       // Texts.
       {"has a control character", {"control-character"}, true},
+      {"which Husky's programs run as a command", {"husky-text"}, true},
+      {"which Husky's programs replace by an environment variable", {"husky-text"}, true},
+      {"which begins a comment", {"husky-text"}, true},
+      {"which joins the next line to it", {"husky-text"}, true},
+      {"which Husky strips", {"husky-text"}, true},
+      {"which Husky drops", {"husky-text"}, true},
+      {"a quote, which Husky refuses", {"husky-text"}, true},
+      {"which ends the word Husky reads", {"husky-text"}, true},
       // The formats' own matters.
       {"echo list file is not set", {}},    // an uplink without a list
       {"LogFile filename is not set", {}},  // the processor logs nowhere
