@@ -74,7 +74,7 @@ class StreamOutput final : public TextOutput {
     counted_column_ += static_cast<int>(length) + 1;
     return length;
   }
-  // The PC's bytes take the whole line in one piece.
+  // The PC's bytes take the whole line in one piece, its line end too.
   void WriteLine(std::string_view label, std::string_view value) override {
     const size_t size = label.size() + value.size();
     if (style_.text != StreamStyle::Text::kPcBytes || size + 2 > out_.free_size()) {
@@ -82,10 +82,16 @@ class StreamOutput final : public TextOutput {
       return;
     }
     char* at = out_.free_space();
-    if (!label.empty()) std::memcpy(at, label.data(), label.size());
-    if (!value.empty()) std::memcpy(at + label.size(), value.data(), value.size());
-    out_.Commit(size);
-    EndLine();
+    PutShort(at, label);
+    PutShort(at + label.size(), value);
+    at += size;
+    at[0] = style_.crlf ? '\r' : '\n';
+    at[1] = '\n';
+    out_.Commit(size + (style_.crlf ? 2 : 1));
+    held_blanks_ = 0;
+    counted_ = out_.size();
+    counted_column_ = 0;
+    ThrowIfStopRequested();  // as at every line end
   }
   void WriteList(std::string_view label, const WordList& list) override;
   void EndLine() override {
@@ -110,6 +116,21 @@ class StreamOutput final : public TextOutput {
   int Column() { return counted_ == out_.size() ? counted_column_ : CountColumn(); }
   int CountColumn();
   static int CharactersOf(std::string_view bytes);
+  // Copies `text` to `at`: a label or a field's value, mostly 8 to 32 bytes,
+  // as two overlapping stores of a fixed size rather than a call.
+  static void PutShort(char* at, std::string_view text) {
+    const char* from = text.data();
+    const size_t size = text.size();
+    if (size >= 16 && size <= 32) {
+      std::memcpy(at, from, 16);
+      std::memcpy(at + size - 16, from + size - 16, 16);
+    } else if (size >= 8 && size < 16) {
+      std::memcpy(at, from, 8);
+      std::memcpy(at + size - 8, from + size - 8, 8);
+    } else if (size != 0) {
+      std::memcpy(at, from, size);
+    }
+  }
   char* Reserve(size_t size) {
     if (size > out_.free_size()) Flush();
     return out_.free_space();

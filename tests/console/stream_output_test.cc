@@ -39,6 +39,31 @@ TEST(StreamOutputTest, BytesUnchangedLinesEndInCrLfNoWidth) {
   EXPECT_EQ(sink.bytes(), std::string(100, 'a') + "\x1b\x00\x0d\xff\r\n"s);
 }
 
+// A whole line is copied in one piece whatever the lengths of its label and
+// value (each copy takes another way below 8, 16 and past 32 bytes), then a
+// tab lines up after it as after any text.
+TEST(StreamOutputTest, WholeLinesOfEveryShortLengthComeOutExactly) {
+  for (const bool crlf : {true, false}) {
+    Stream stream(StreamStyle{StreamStyle::Text::kPcBytes, crlf});
+    std::string expected;
+    for (size_t label = 0; label <= 40; ++label) {
+      for (const size_t value : {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 80}) {
+        std::string label_text(label, 'L');
+        std::string value_text(value, 'v');
+        if (label != 0) label_text.back() = static_cast<char>('0' + label % 10);
+        if (value != 0) value_text.front() = '<';
+        stream.out.WriteLine(label_text, value_text);
+        expected += label_text + value_text + (crlf ? "\r\n" : "\n");
+      }
+    }
+    stream.out.Write("ab");
+    stream.out.TabTo(5);
+    stream.out.Write("c");
+    stream.out.Flush();
+    EXPECT_EQ(stream.sink.bytes(), expected + "ab  c") << crlf;
+  }
+}
+
 // Makes the C string an item of a word list points to.
 size_t MakeListed(const void* item, char* out) {
   return MakeText(*static_cast<const char* const*>(item), out);
