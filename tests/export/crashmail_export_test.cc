@@ -505,6 +505,45 @@ TEST(CrashMailExportTest, ADescriptionIsCutToWhatCrashMailKeepsBetweenCharacters
                                       "DESCRIPTION has the first 97\n"));
 }
 
+// The statistics and duplicate files go beside the log file, where they
+// fit the 99 bytes CrashMail keeps of a path.
+TEST(CrashMailExportTest, StatisticsAndDuplicatesBesideTheLogWhereTheyFit) {
+  using namespace system_record;
+  const struct {
+    size_t depth;                    // bytes of the working directory
+    std::vector<std::string> lines;  // those beside LOGFILE
+    std::string note;                // or the note in their place
+  } cases[] = {
+      {83,
+       {"STATSFILE \"/W/crashmail.stats\"", "DUPEFILE \"/W/crashmail.dupes\" 100000",
+        "DUPEMODE BAD"},
+       ""},
+      {84,
+       {},
+       "; corvane.dat:1: LogFile filename: the statistics and duplicate files beside it "
+       "would be 100 bytes long, more than the 99 CrashMail keeps; no STATSFILE and "
+       "DUPEFILE\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    const std::string deep = "/" + std::string(c.depth - 1, 'w');
+    ConfigBytes system = SystemBytes();
+    SetText(system, kLogFileName, "L.LOG");
+    Prefs prefs(system, {}, {}, {}, Files(), ExportSource{"plux 1.0.0", deep});
+    std::vector<std::string> beside;
+    for (std::string line : prefs.Settings()) {
+      if (line.starts_with("STATSFILE") || line.starts_with("DUPE")) {
+        if (const size_t at = line.find(deep); at != std::string::npos) {
+          line.replace(at, deep.size(), "/W");
+        }
+        beside.push_back(line);
+      }
+    }
+    EXPECT_EQ(beside, c.lines);
+    EXPECT_THAT(prefs.Text(), HasSubstr(c.note));
+  }
+}
+
 TEST(CrashMailExportTest, NetmailIsRoutedToEachLinkAndTheRestToTheFirstLinkedUplink) {
   using namespace system_record;
   const struct {
