@@ -490,7 +490,7 @@ void FidoconfigExport::SpecialAreas() {
   };
   for (size_t special = 0; special < std::size(kAreas); ++special) {
     const Special& area = kAreas[special];
-    std::string& name = special_names_[special];
+    std::string name;
     for (unsigned suffix = 0; suffix < kSpecialSuffixes && name.empty(); ++suffix) {
       if ((special_taken_ >> (kSpecialSuffixes * special + suffix) & 1u) != 0) continue;
       name.assign(kSpecialNames[special]);
@@ -504,7 +504,6 @@ void FidoconfigExport::SpecialAreas() {
       note_ += area.directory->empty() ? " can be written (see above)" : " to 9";
       note_ += "; none written, and Husky's parser wants one";
       out_.Note(kSystemFileName, 1, note_);
-      name.clear();
       continue;
     }
     if (name != kSpecialNames[special]) {

@@ -122,9 +122,8 @@ class FidoconfigExport final : public ConfigVisitor {
     return (link_filter_[bit / 64] >> (bit % 64) & 1u) != 0;
   }
   std::array<uint64_t, 1024> link_filter_{};
-  uint32_t packers_used_ = 0;     // bit k: a link uses archive type k
-  uint32_t special_taken_ = 0;    // bit 10 s + d: an echo area has special name s with suffix d
-  std::string special_names_[3];  // the netmail, bad-mail and dupe areas' names
+  uint32_t packers_used_ = 0;   // bit k: a link uses archive type k
+  uint32_t special_taken_ = 0;  // bit 10 s + d: an echo area has special name s with suffix d
   const ConferenceNames* names_ = nullptr;
   EchoNames tags_;  // the first record of each echo area's tag
   RecordReader* echo_records_ = nullptr;

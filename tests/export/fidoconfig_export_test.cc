@@ -330,6 +330,20 @@ TEST(FidoconfigExportTest, TagsHuskyCannotTakeAreNotesAndTheSpecialAreasMakeWay)
   }
 }
 
+TEST(FidoconfigExportTest, ASpecialAreaWhoseNamesAreAllEchoAreasIsANote) {
+  std::vector<AreaValues> areas = {{.name = "netmail"}};
+  for (char digit = '2'; digit <= '9'; ++digit)
+    areas.push_back({.name = "NETMAIL" + std::string(1, digit)});
+  const Fidoconfig config(SystemBytes(), {}, {}, areas);
+  for (const std::string& line : config.Settings()) {
+    EXPECT_FALSE(line.starts_with("NetmailArea ")) << line;
+  }
+  EXPECT_THAT(config.Settings(), Contains("EchoArea NETMAIL9 passthrough -a 2:250/123.0 -g A"));
+  EXPECT_THAT(config.Text(), HasSubstr("# corvane.dat:1: NetmailArea: every name for it is an echo "
+                                       "area's, as NETMAIL to 9; none written, and Husky's parser "
+                                       "wants one\n"));
+}
+
 TEST(FidoconfigExportTest, UplinksAreForwardRequestsOnTheirLinks) {
   const Fidoconfig config(
       SystemBytes(),
