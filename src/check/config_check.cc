@@ -15,6 +15,7 @@
 #include "config/read_field.h"
 #include "config/walk.h"
 #include "platform/ascii.h"
+#include "platform/byte_scan.h"
 #include "rules/address_fault.h"
 #include "rules/control_text.h"
 #include "rules/echo_names.h"
@@ -204,9 +205,17 @@ void Checker::OnSystem(const SystemRecord& system) {
   CheckOwnAddresses(system);
 }
 
+// Whether CheckText finds nothing in `text` at one look: plain printable
+// ASCII (shown as it is, no control character) that Husky reads as it is.
+// Most texts are; their message is never made.
+bool IsCleanText(std::string_view text, HuskyValue value) {
+  return text.empty() ||
+         (IsPlainAscii(text) && HuskyValueFaultOf(text, value) == HuskyValueFault::kNone);
+}
+
 void Checker::CheckText(std::string_view file, uint64_t record, std::string_view what,
                         std::string_view text, HuskyValue value) {
-  if (text.empty()) return;
+  if (IsCleanText(text, value)) return;
   message().assign(what);
   message() += " \"";
   const size_t shown = message().size();
@@ -301,7 +310,7 @@ void Checker::OnConferences(const ConferenceNames& names) {
   conference_file_shown_ = plux::Shown(ConferenceFileName(node1_path_));
   for (int number = 1; number <= ConferenceNames::kHighest; ++number) {
     const std::string_view name = names.Lookup(number);
-    if (name.empty()) continue;
+    if (IsCleanText(name, HuskyValue::kQuoted)) continue;
     std::string what = "conference ";
     AppendDecimal(number, what);
     what += "'s name";
