@@ -38,13 +38,18 @@ void CrashMailExport::OnSystem(const SystemRecord& system) {
   } else if (HasControl(sysop)) {
     out_.Note(kSystemFileName, 1, note_ + " has a control character; no SYSOP line");
   } else {
-    if (const FieldLimit& field = crashmail_limits::kSysop; !Fits(field, sysop)) {
-      // one character a byte
-      out_.Note(kSystemFileName, 1,
-                note_ + " is longer than the 36 characters CrashMail gives it in messages");
+    // CrashMail gets it in UTF-8: the messages it writes hold 36 bytes of it.
+    const std::string shown = ShownAsPcText(sysop);
+    if (const FieldLimit& field = crashmail_limits::kSysop; !Fits(field, shown)) {
+      std::string text = " is ";
+      AppendDecimal(shown.size(), text);
+      text += " bytes in UTF-8, more than the ";
+      AppendDecimal(field.bytes, text);
+      text += " CrashMail gives it in messages";
+      out_.Note(kSystemFileName, 1, note_ + text);
     }
     out_.Put("SYSOP ");
-    out_.PutQuotedPcText(sysop);
+    out_.PutQuoted(shown);
     out_.EndLine(kSystemFileName, 1);
   }
   Paths(system);

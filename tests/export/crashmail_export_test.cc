@@ -14,6 +14,7 @@
 #include "config/system_record.h"
 #include "config/uplink.h"
 #include "platform/dos_names.h"
+#include "platform/shown_text.h"
 #include "support/config_builder.h"
 #include "support/export_capture.h"
 #include "support/export_records.h"
@@ -382,6 +383,29 @@ TEST(CrashMailExportTest, ASysopWithAControlIsNotedOnTheSystemRecord) {
                                       "Bell\" has a "
                                       "control character; no SYSOP line\n"));
   for (const std::string& line : prefs.Settings()) EXPECT_FALSE(line.starts_with("SYSOP")) << line;
+}
+
+// CrashMail gets the sysop name in UTF-8 and gives it 36 bytes in the
+// messages it writes: 20 of the PC's "ö" are 40 of them, cut inside one.
+TEST(CrashMailExportTest, ASysopLongerThanMessagesTakeInUtf8IsNoted) {
+  const std::string twenty_o_umlauts(20, '\x94');
+  for (const auto& [sysop, noted] :
+       {std::pair{std::string(36, 'a'), false}, std::pair{std::string(37, 'a'), true},
+        std::pair{std::string(18, '\x94'), false}, std::pair{twenty_o_umlauts, true}}) {
+    SCOPED_TRACE(sysop);
+    ConfigBytes system = SystemBytes();
+    SetText(system, system_record::kSysopName, sysop);
+    Prefs prefs(system, {}, {}, {});
+    EXPECT_THAT(prefs.Settings(), Contains("SYSOP \"" + ShownAsPcText(sysop) + "\""));
+    EXPECT_EQ(prefs.Text().find("gives it in messages") != std::string::npos, noted);
+  }
+  ConfigBytes system = SystemBytes();
+  SetText(system, system_record::kSysopName, twenty_o_umlauts);
+  Prefs prefs(system, {}, {}, {});
+  EXPECT_THAT(prefs.Text(),
+              HasSubstr("; corvane.dat:1: sysop name \"" + ShownAsPcText(twenty_o_umlauts) +
+                        "\" is 40 bytes in UTF-8, more than the 36 CrashMail "
+                        "gives it in messages\n"));
 }
 
 TEST(CrashMailExportTest, AnUplinkGroupPastZIsNoted) {
