@@ -133,8 +133,8 @@ inline constexpr std::array kChecks = {
               "an echo area's name is a tag an export's reader reserves (CrashMail II's BAD, "
               "DEFAULT and DEFAULT_*)"},
     CheckInfo{Check::kUnwritablePath, "unwritable-path", Severity::kWarning,
-              "a path maps to a Linux path longer than CrashMail II keeps of it, or one that "
-              "is not UTF-8 text"},
+              "a path maps to a Linux path longer than CrashMail II keeps of it, one that is "
+              "not UTF-8 text, or one Husky's parser refuses"},
     CheckInfo{Check::kUnwritablePassword, "unwritable-password", Severity::kWarning,
               "a link's PKT password has a comma or a \"-\" first, which binkd cannot take, or "
               "is longer than the 8 bytes of a packet header"},

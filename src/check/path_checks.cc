@@ -3,18 +3,21 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "config/file_names.h"
 #include "platform/ascii.h"
 #include "rules/dos_path.h"
+#include "rules/husky_value_fault.h"
 #include "rules/reader_limits.h"
 
 namespace plux {
 namespace {
 
 using system_record::PathField;
+using HuskyPath = PathChecks::HuskyPath;
 
 // Whether a DOS name begins with a drive letter.
 bool HasDriveLetter(std::string_view dos_name) {
@@ -38,19 +41,36 @@ PathKind KindOf(const std::string& path) {
   return S_ISDIR(info.st_mode) ? PathKind::kDirectory : PathKind::kOther;
 }
 
-// The settings' paths that the CrashMail II export writes, and what its
-// reader keeps of each.
+// The settings' paths that the exports write: what CrashMail II keeps of
+// each, and how the fidoconfig export gives Husky's parser each.
 struct WrittenPath {
   Field field;
   const FieldLimit& limit;
+  HuskyPath husky;
 };
-constexpr WrittenPath kCrashMailPaths[] = {
-    {system_record::kNetMailDirectory, crashmail_limits::kAreaPath},
-    {system_record::kBadEchoDirectory, crashmail_limits::kAreaPath},
-    {system_record::kInEchoDirectory, crashmail_limits::kPath},
-    {system_record::kOutEchoDirectory, crashmail_limits::kPath},
-    {system_record::kLogFileName, crashmail_limits::kPath},
+constexpr WrittenPath kWrittenPaths[] = {
+    {system_record::kNetMailDirectory, crashmail_limits::kAreaPath, HuskyPath::kBaseDirectory},
+    {system_record::kBadEchoDirectory, crashmail_limits::kAreaPath, HuskyPath::kBaseDirectory},
+    {system_record::kInEchoDirectory, crashmail_limits::kPath, HuskyPath::kDirectory},
+    {system_record::kOutEchoDirectory, crashmail_limits::kPath, HuskyPath::kDirectory},
+    {system_record::kLogFileName, crashmail_limits::kPath, HuskyPath::kFileDirectory},
 };
+
+// What Husky's parser finds in `path` (absolute) given as `husky`.
+HuskyValueFault HuskyPathFault(const std::string& path, HuskyPath husky) {
+  switch (husky) {
+    case HuskyPath::kDirectory:
+      return HuskyValueFaultOf(path, HuskyValue::kPath);
+    case HuskyPath::kFileDirectory:
+      return HuskyValueFaultOf(std::filesystem::path(path).parent_path().string(),
+                               HuskyValue::kPath);
+    case HuskyPath::kBaseDirectory:  // a message base in it, one word
+      return HuskyValueFaultOf(path + "/x", HuskyValue::kBasePath);
+    case HuskyPath::kFile:
+      return HuskyValueFaultOf(path, HuskyValue::kBasePath);
+  }
+  return HuskyValueFault::kNone;
+}
 
 // The directory the configuration is read in, as the exports name it; empty
 // when it cannot be named.
@@ -82,20 +102,21 @@ void PathChecks::CheckSystemPaths(const SystemRecord& system) {
         CheckFileDirectory(path.name, value);
         break;
     }
-    for (const WrittenPath& written : kCrashMailPaths) {
+    for (const WrittenPath& written : kWrittenPaths) {
       if (written.field.offset != path.field.offset || value.empty()) continue;
       std::string subject(path.name);
       subject += ' ';
       AppendShown(value, subject);
-      CheckWrittenLength({kSystemFileName, 1}, subject, value, written.limit);
+      CheckWritten({kSystemFileName, 1}, subject, value, written.limit, written.husky);
     }
   }
 }
 
 // Reports `dos_name`, a path an export writes, when it maps to a Linux path
-// that is no UTF-8 text or whose absolute form is longer than `limit` keeps.
-void PathChecks::CheckWrittenLength(const Where& where, std::string_view subject,
-                                    std::string_view dos_name, const FieldLimit& limit) {
+// that is no UTF-8 text, whose absolute form is longer than `limit` keeps, or
+// that Husky's parser, given it as `husky`, reads as something else.
+void PathChecks::CheckWritten(const Where& where, std::string_view subject,
+                              std::string_view dos_name, const FieldLimit& limit, HuskyPath husky) {
   const MappedPath mapped = MapDosPath(dos_name, files_);
   std::string& message = out_.message();
   if (mapped.fault == PathFault::kNotUtf8) {
@@ -107,11 +128,19 @@ void PathChecks::CheckWrittenLength(const Where& where, std::string_view subject
   }
   if (mapped.fault != PathFault::kNone) return;  // said by the path's own check
   const std::string path = AbsolutePath(mapped.path, directory_);
-  if (path.empty() || Fits(limit, path)) return;
-  message.assign(subject);
-  message += ' ';
-  message += TooLongReason(path.size(), limit, kCrashMailLimits.reader);
-  out_.Emit(where.file, where.record, Check::kUnwritablePath);
+  if (path.empty()) return;
+  if (!Fits(limit, path)) {
+    message.assign(subject);
+    message += ' ';
+    message += TooLongReason(path.size(), limit, kCrashMailLimits.reader);
+    out_.Emit(where.file, where.record, Check::kUnwritablePath);
+  }
+  if (const HuskyValueFault fault = HuskyPathFault(path, husky); fault != HuskyValueFault::kNone) {
+    message.assign(subject);
+    message += " maps to a Linux path with ";
+    message += HuskyValueFaultText(fault);
+    out_.Emit(where.file, where.record, Check::kUnwritablePath);
+  }
 }
 
 // Reports `dos_name` when its drive has no directory or the name breaks the
@@ -204,7 +233,7 @@ void PathChecks::CheckEchoListFile(uint64_t record, std::string_view subject,
   std::string path;
   const Where where{kUplinkFileName, record};
   if (!ResolvePath(where, subject, dos_name, path)) return;
-  CheckWrittenLength(where, subject, dos_name, crashmail_limits::kAreaPath);
+  CheckWritten(where, subject, dos_name, crashmail_limits::kAreaPath, HuskyPath::kFile);
   const PathKind kind = KindOf(path);
   if (kind == PathKind::kOther) return;
   std::string& message = out_.message();

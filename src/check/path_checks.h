@@ -18,6 +18,10 @@ namespace plux {
 
 class PathChecks {
  public:
+  // How the fidoconfig export gives Husky's parser a path: as a directory,
+  // the directory of a file, a directory of message bases, or a file.
+  enum class HuskyPath { kDirectory, kFileDirectory, kBaseDirectory, kFile };
+
   // Paths are made absolute against the directory that `files` reads the
   // configuration in, as the exports make them.
   PathChecks(const DosFileSystem& files, FindingOutput& out);
@@ -50,8 +54,8 @@ class PathChecks {
                    std::string& path);
   void ExpectDirectory(std::string_view subject, std::string_view directory,
                        const std::string& path);
-  void CheckWrittenLength(const Where& where, std::string_view subject, std::string_view dos_name,
-                          const FieldLimit& limit);
+  void CheckWritten(const Where& where, std::string_view subject, std::string_view dos_name,
+                    const FieldLimit& limit, HuskyPath husky);
 
   const DosFileSystem& files_;
   FindingOutput& out_;

@@ -71,7 +71,8 @@ struct Fixture {
   std::set<std::string> lists = {"c/CORVANE/NET250.NA"};  // echo list files, written empty
   std::set<std::string> absent;                           // files not written
   std::set<std::string> as_directory;                     // files written as directories instead
-  bool drive_c = true;                                    // PLUX_DRIVE_C is the directory "c"
+  bool drive_c = true;  // PLUX_DRIVE_C is the directory `drive_c_dir`
+  std::string drive_c_dir = "c";
 
   Fixture() {
     using namespace system_record;
@@ -155,7 +156,7 @@ std::vector<std::string> CheckLines(const Fixture& fixture, Io& io = SystemIo(),
                                     const TestDir& dir = TestDir()) {
   fixture.WriteTo(dir.path());
   DosFileSystem::DriveRoots drives;
-  if (fixture.drive_c) drives['C' - 'A'] = (dir / "c").string();
+  if (fixture.drive_c) drives['C' - 'A'] = (dir / fixture.drive_c_dir).string();
   const DosFileSystem files(dir.path().string(), drives, io);
   const auto before = Snapshot(dir.path());
   std::vector<std::string> lines;
@@ -683,6 +684,23 @@ const std::vector<Case>& Cases() {
         "which Husky strips [husky-text]",
         "forward.dat:1: warning: uplink 2:250/1.0: its Areafix password has a \"\\\" after a "
         "blank at its end, which joins the next line to it [husky-text]"}},
+      {"unwritable-path",  // what Husky's parser refuses in a path, as it gets each
+       [](Fixture& f) {
+         f.drive_c_dir = "c/../c";  // every path on drive C: has it
+         Put(f.system, kOutEchoDirectory, "");
+         Put(f.system, kBadEchoDirectory, "");
+       },
+       {"corvane.dat:1: warning: NetMail directory C:\\FD\\MAIL\\ maps to a Linux path with a "
+        "\"/../\" or \"/./\", which Husky refuses in a path [unwritable-path]",
+        "corvane.dat:1: warning: InEcho directory C:\\FD\\IN maps to a Linux path with a \"/../\" "
+        "or \"/./\", which Husky refuses in a path [unwritable-path]",
+        "corvane.dat:1: error: OutEcho directory is not set [missing-directory]",
+        "corvane.dat:1: error: BadEcho directory is not set [missing-directory]",
+        "corvane.dat:1: warning: LogFile filename C:\\CORVANE\\CORVANE.LOG maps to a Linux path "
+        "with a \"/../\" or \"/./\", which Husky refuses in a path [unwritable-path]",
+        "forward.dat:1: warning: uplink 2:250/1.0: echo list file C:\\CORVANE\\NET250.NA maps to "
+        "a Linux path with a \"/../\" or \"/./\", which Husky refuses in a path "
+        "[unwritable-path]"}},
       {"unwritable-path",  // a name Linux takes, but no text (lengths: a test of their own)
        [](Fixture& f) {
          f.directories.insert("c/CORVANE/\x82");
@@ -918,6 +936,8 @@ const std::vector<NoteKind>& NoteKinds() {
       {"begins at the root of no drive", {"unmapped-drive"}},
       {"is not a valid DOS name", {"bad-path"}},
       {"maps to a Linux path", {"unwritable-path"}},
+      {"which Husky refuses in a path", {"unwritable-path"}},
+      {"is a directory, not a file", {"missing-file"}},
       {"directory is not set", {"missing-directory"}},
       // Texts.
       {"has a control character", {"control-character"}, true},
@@ -1011,7 +1031,7 @@ TEST(ConfigCheckTest, EveryFaultAnExportNotesIsAFinding) {
     TestDir dir;
     fixture.WriteTo(dir.path());
     DosFileSystem::DriveRoots drives;
-    if (fixture.drive_c) drives['C' - 'A'] = (dir / "c").string();
+    if (fixture.drive_c) drives['C' - 'A'] = (dir / fixture.drive_c_dir).string();
     ExpectEveryNoteFound(DosFileSystem(dir.path().string(), drives),
                          std::filesystem::canonical(dir.path()).string(), c.check);
   }
