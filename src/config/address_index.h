@@ -66,7 +66,7 @@ class AddressIndex {
   size_t count_ = 0;
 };
 
-// The addresses met in one echo area: a filter of 4096 bits before the
+// The addresses met in one echo area: a filter of 8192 bits before the
 // list of them, since nearly every node is new to its area and its bit says
 // so at once.
 class AreaAddresses {
@@ -77,12 +77,13 @@ class AreaAddresses {
 
   void BeginArea() {
     filter_.fill(0);
+    repeated_.fill(false);
     count_ = 0;
   }
 
   // Adds `key` (AddressKey) to the area; an area has at most 100 slots.
   Seen Add(uint64_t key) {
-    const unsigned bit = static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 52);
+    const unsigned bit = static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 51);
     uint64_t& word = filter_[bit / 64];
     const uint64_t mask = uint64_t{1} << (bit % 64);
     if ((word & mask) != 0) {
@@ -95,14 +96,13 @@ class AreaAddresses {
     }
     word |= mask;
     keys_[count_] = key;
-    repeated_[count_] = false;
     ++count_;
     return Seen::kOnce;
   }
 
  private:
   static constexpr size_t kMostAddresses = 100;  // an area's slots
-  std::array<uint64_t, 64> filter_{};
+  std::array<uint64_t, 128> filter_{};
   std::array<uint64_t, kMostAddresses> keys_{};
   std::array<bool, kMostAddresses> repeated_{};
   size_t count_ = 0;

@@ -58,9 +58,9 @@ constexpr HuskyValueFault HuskyValueFaultOf(std::string_view text, HuskyValue va
   // Most values have none of the bytes the rules look at.
   bool any = false;
   bool has_blank = false;
-  for (const char byte : text) {
-    any = any || husky_value::kNoted[static_cast<unsigned char>(byte)];
-    has_blank = has_blank || byte == ' ';
+  for (const char byte : text) {  // no branch a byte
+    any |= husky_value::kNoted[static_cast<unsigned char>(byte)];
+    has_blank |= byte == ' ';
   }
   const bool word = value == HuskyValue::kWord || value == HuskyValue::kBasePath;
   if (!any) {
