@@ -189,34 +189,13 @@ void FidoconfigExport::OnSystem(const SystemRecord& system) {
   out_.Comment("Corvane's letters; a to z are its group bytes 32 to 57; any other byte N is GN.");
   out_.Comment("Name and Location are not in the configuration: add them.");
 
-  const std::string_view sysop = system.Text(kSysopName);
-  if (sysop.empty()) {
+  if (const std::string_view sysop = system.Text(kSysopName); sysop.empty()) {
     out_.Note(kSystemFileName, 1, "sysop name is empty; no Sysop line");
   } else {
-    const std::string shown = ShownAsPcText(sysop);
-    if (const std::string_view fault = ValueFault(shown, HuskyValue::kName); !fault.empty()) {
-      note_ = "sysop name \"";
-      note_ += ShownAsLinuxText(shown);
-      note_ += "\" has ";
-      note_ += fault;
-      note_ += "; no Sysop line";
-      out_.Note(kSystemFileName, 1, note_);
-    } else {
-      out_.Line("Sysop " + shown);
-    }
+    NameLine("Sysop", "sysop name", sysop);
   }
   if (const std::string_view origin = system.Text(kOriginLine); !origin.empty()) {
-    const std::string shown = ShownAsPcText(origin);
-    if (const std::string_view fault = ValueFault(shown, HuskyValue::kName); !fault.empty()) {
-      note_ = "origin line \"";
-      note_ += ShownAsLinuxText(shown);
-      note_ += "\" has ";
-      note_ += fault;
-      note_ += "; no Origin line";
-      out_.Note(kSystemFileName, 1, note_);
-    } else {
-      out_.Line("Origin " + shown);
-    }
+    NameLine("Origin", "origin line", origin);
   }
   Addresses(system);
   Paths(system);
@@ -232,6 +211,27 @@ void FidoconfigExport::OnSystem(const SystemRecord& system) {
           ShownAsPcText(system.archiver(type, uncompress));
     }
   }
+}
+
+void FidoconfigExport::NameLine(std::string_view keyword, std::string_view label,
+                                std::string_view bytes) {
+  const std::string shown = ShownAsPcText(bytes);
+  if (const std::string_view fault = ValueFault(shown, HuskyValue::kName); !fault.empty()) {
+    note_.assign(label);
+    note_ += " \"";
+    note_ += ShownAsLinuxText(shown);
+    note_ += "\" has ";
+    note_ += fault;
+    note_ += "; no ";
+    note_ += keyword;
+    note_ += " line";
+    out_.Note(kSystemFileName, 1, note_);
+    return;
+  }
+  out_.Put(keyword);
+  out_.Put(' ');
+  out_.Put(shown);
+  out_.EndLine();
 }
 
 void FidoconfigExport::Addresses(const SystemRecord& system) {

@@ -82,6 +82,9 @@ class FidoconfigExport final : public ConfigVisitor {
     size_t echo_list_length = 0;
   };
 
+  // A line "KEYWORD TEXT" of a name the configuration holds (the sysop's,
+  // the origin), or a note on corvane.dat naming `label`.
+  void NameLine(std::string_view keyword, std::string_view label, std::string_view bytes);
   void Addresses(const SystemRecord& system);
   void Paths(const SystemRecord& system);
   void Packers();

@@ -503,6 +503,36 @@ TEST(FidoconfigExportTest, TheSpecialAreasShareTheDirectoryThatCanBeWritten) {
   }
 }
 
+TEST(FidoconfigExportTest, ASysopOrOriginHuskyWouldReadAsSomethingElseIsANote) {
+  using namespace system_record;
+  const struct {
+    std::string sysop;
+    std::string origin;
+    std::string note;  // after "corvane.dat:1: "
+  } cases[] = {
+      {"Ann `id`", "The Lighthouse",
+       "sysop name \"Ann `id`\" has a backtick, which Husky's programs run as a command; no "
+       "Sysop line\n"},
+      {"Ann", "\"Quoted\" BBS",
+       "origin line \"\"Quoted\" BBS\" has a quote first, which Husky drops; no Origin line\n"},
+      {"Ann", "The # BBS",
+       "origin line \"The # BBS\" has a \"#\" between blanks, which begins a comment; no Origin "
+       "line\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    ConfigBytes system = SystemBytes();
+    system.Text(kSysopName, c.sysop + std::string(20, '\0'))
+        .Text(kOriginLine, c.origin + std::string(20, '\0'));
+    const Fidoconfig config(system, {}, {}, {});
+    EXPECT_THAT(config.Text(), HasSubstr("# corvane.dat:1: " + c.note));
+    const std::string written = c.note.starts_with("sysop") ? "Sysop " : "Origin ";
+    for (const std::string& line : config.Settings()) {
+      EXPECT_FALSE(line.starts_with(written)) << line;
+    }
+  }
+}
+
 TEST(FidoconfigExportTest, TheFirstAddressHuskyTakesIsTheMainOne) {
   using namespace system_record;
   ConfigBytes system = SystemBytes();
