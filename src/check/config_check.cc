@@ -414,7 +414,17 @@ void Checker::CheckConference(const EchoArea& area) {
   }
   // Conference 0 is no conference: no record names it.
   if (area.conference == 0 || names_ == nullptr) return;
-  if (!names_->Lookup(area.conference).empty()) return;
+  if (const std::string_view name = names_->Lookup(area.conference); !name.empty()) {
+    // The fidoconfig export writes the name after the tag, on one line.
+    if (HuskyVariableAcross(ApplyNulRule(area.name), name)) {
+      AreaMessage();
+      message() +=
+          "its name's \"[\" and its conference's name's \"]\" make a [NAME], which Husky's "
+          "programs replace by an environment variable";
+      out_.Emit(kEchoAreaFileName, area.record, Check::kHuskyText);
+    }
+    return;
+  }
   AreaMessage();
   message() += "conference ";
   AppendDecimal(area.conference, message());

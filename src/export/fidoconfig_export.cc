@@ -732,13 +732,9 @@ void FidoconfigExport::OnArea(const EchoArea& area) {
         shown = decoded;
       }
       const std::string_view name_fault = ValueFault(shown, HuskyValue::kQuoted);
-      // The name follows the tag on one line, and Husky replaces a "[" of
-      // the one and a "]" of the other as it does within one value.
-      const bool variable =
-          tag.find('[') != std::string_view::npos && shown.find(']') != std::string_view::npos;
-      if (name_fault.empty() && variable) {
+      if (name_fault.empty() && HuskyVariableAcross(tag, shown)) {
         note(
-            ": its conference's name has a \"]\", which with the \"[\" of the area's name Husky's "
+            ": its name's \"[\" and its conference's name's \"]\" make a [NAME], which Husky's "
             "programs replace by an environment variable; no -d");
       } else if (name_fault.empty()) {
         line_ += " -d \"";

@@ -164,6 +164,13 @@ constexpr std::string_view HuskyValueFaultText(HuskyValueFault fault) {
   return {};
 }
 
+// Whether `earlier` and `later`, two values on one line in that order (an
+// area's tag and its description), hold a "[" and a later "]" between them,
+// which the parser replaces as it does within one value.
+constexpr bool HuskyVariableAcross(std::string_view earlier, std::string_view later) {
+  return earlier.find('[') != std::string_view::npos && later.find(']') != std::string_view::npos;
+}
+
 enum class HuskyAddressFault {
   kNone,
   kNotFidoNet,  // zone below 1 or a negative word (AddressFaultOf)

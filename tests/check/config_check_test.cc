@@ -671,6 +671,8 @@ const std::vector<Case>& Cases() {
          Put(f.links, LinkField(1, link_record::kPktPassword), "PK ");
          Put(f.uplinks, UplinkField(1, uplink_record::kAreafixPassword), "UP \\");
          f.AddArea("#HASH", 1, 0, {});  // no blank around it: a tag as it is
+         f.conferences.Text(conference_record::kSize + conference_record::kName.offset, "Sys]ops");
+         f.AddArea("A[B", 2, 0, {});  // its "[" and the name's "]", on one line of the export
        },
        {"corvane.dat:1: warning: origin line \"BBS # 1\" has a \"#\" between blanks, which begins "
         "a comment [husky-text]",
@@ -680,6 +682,8 @@ const std::vector<Case>& Cases() {
         "Husky refuses [husky-text]",
         "echos.dat:3: warning: area [HOME]: its name has a [NAME], which Husky's programs replace "
         "by an environment variable [husky-text]",
+        "echos.dat:5: warning: area A[B: its name's \"[\" and its conference's name's \"]\" make "
+        "a [NAME], which Husky's programs replace by an environment variable [husky-text]",
         "links.dat:1: warning: link 2:250/1.0: its PKT password has a blank at its start or end, "
         "which Husky strips [husky-text]",
         "forward.dat:1: warning: uplink 2:250/1.0: its Areafix password has a \"\\\" after a "

@@ -439,8 +439,8 @@ TEST(FidoconfigExportTest, ABracketInTheTagAndOneInTheNameMakeNoVariable) {
   EXPECT_THAT(settings,
               Contains("EchoArea E[F passthrough -a 2:250/123.0 -g A -d \"[z\" 2:250/1.0"));
   EXPECT_THAT(config.Text(),
-              HasSubstr("# echos.dat:1: area A[B: its conference's name has a \"]\", which with "
-                        "the \"[\" of the area's name Husky's programs replace by an environment "
+              HasSubstr("# echos.dat:1: area A[B: its name's \"[\" and its conference's name's "
+                        "\"]\" make a [NAME], which Husky's programs replace by an environment "
                         "variable; no -d\n"));
 }
 
