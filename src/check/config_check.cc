@@ -220,14 +220,16 @@ void Checker::CheckText(std::string_view file, uint64_t record, std::string_view
   message() += " \"";
   const size_t shown = message().size();
   AppendShown(text, message());
+  const size_t end = message().size();
   if (HasControl(text)) {
     message() += "\" has a control character, which no export can write";
     out_.Emit(file, record, Check::kControlCharacter);
-    return;
   }
-  // Husky reads the text as the PC shows it, in UTF-8.
-  const HuskyValueFault fault = HuskyValueFaultOf(std::string_view(message()).substr(shown), value);
+  // Husky gets the text as the PC shows it, in UTF-8, controls as glyphs.
+  const HuskyValueFault fault =
+      HuskyValueFaultOf(std::string_view(message()).substr(shown, end - shown), value);
   if (fault == HuskyValueFault::kNone) return;
+  message().resize(end);
   message() += "\" has ";
   message() += HuskyValueFaultText(fault);
   out_.Emit(file, record, Check::kHuskyText);

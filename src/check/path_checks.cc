@@ -202,6 +202,16 @@ void PathChecks::CheckDirectory(std::string_view name, std::string_view value) {
 }
 
 void PathChecks::CheckFileDirectory(std::string_view name, std::string_view value) {
+  if (MapDosPath(value, files_).fault == PathFault::kBadDosName) {
+    // The file's own name, not only its directory's: as the exports map it.
+    std::string& message = out_.message();
+    message.assign(name);
+    message += ' ';
+    AppendShown(value, message);
+    message += " is not a valid DOS name";
+    out_.Emit(kSystemFileName, 1, Check::kBadPath);
+    return;
+  }
   const std::string_view directory = DirectoryOf(value);
   if (directory.empty()) return;  // no name, or a file in the current directory
   const std::string subject = std::string(name) + ' ' + Shown(value);

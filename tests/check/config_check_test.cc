@@ -23,6 +23,7 @@
 #include "export/export_run.h"
 #include "platform/posix_io.h"
 #include "support/config_builder.h"
+#include "support/hostile_config.h"
 #include "support/string_sink.h"
 #include "support/test_dir.h"
 
@@ -298,6 +299,10 @@ const std::vector<Case>& Cases() {
       {"bad-path",
        [](Fixture& f) { Put(f.system, kOutEchoDirectory, "C:\\FD\\OUT?\\"); },
        {"corvane.dat:1: error: OutEcho directory C:\\FD\\OUT?\\ is not a valid DOS name "
+        "[bad-path]"}},
+      {"bad-path",  // a file's own name, not only its directory's
+       [](Fixture& f) { Put(f.system, kLogFileName, "C:\\CORVANE\\A|B.LOG"); },
+       {"corvane.dat:1: error: LogFile filename C:\\CORVANE\\A|B.LOG is not a valid DOS name "
         "[bad-path]"}},
       // The uplinks' echo list files, which the processor reads; none is no list.
       {"missing-file",
@@ -662,6 +667,12 @@ const std::vector<Case>& Cases() {
         "which no export can write [control-character]",
         "MWORK\\MCONF.DAT:1: warning: conference 1's name \"Gen\xE2\x80\xA2\" has a control "
         "character, which no export can write [control-character]"}},
+      {"husky-text",  // a control character and what Husky makes of the glyph text both
+       [](Fixture& f) { Put(f.conferences, conference_record::kName, "[HOME]\x07"); },
+       {"MWORK\\MCONF.DAT:1: warning: conference 1's name \"[HOME]\xE2\x80\xA2\" has a control "
+        "character, which no export can write [control-character]",
+        "MWORK\\MCONF.DAT:1: warning: conference 1's name \"[HOME]\xE2\x80\xA2\" has a [NAME], "
+        "which Husky's programs replace by an environment variable [husky-text]"}},
       {"husky-text",  // each text as Husky's parser takes it: a line's rest, a word, quoted
        [](Fixture& f) {
          f.system.Text(kSysopName, "Ann `id`");
@@ -1038,6 +1049,16 @@ TEST(ConfigCheckTest, EveryFaultAnExportNotesIsAFinding) {
     if (fixture.drive_c) drives['C' - 'A'] = (dir / fixture.drive_c_dir).string();
     ExpectEveryNoteFound(DosFileSystem(dir.path().string(), drives),
                          std::filesystem::canonical(dir.path()).string(), c.check);
+  }
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    TestDir dir;
+    testing::WriteHostileConfig(seed, dir.path());
+    std::filesystem::create_directories(dir / "c");
+    DosFileSystem::DriveRoots drives;
+    drives['C' - 'A'] = (dir / "c").string();
+    ExpectEveryNoteFound(DosFileSystem(dir.path().string(), drives),
+                         std::filesystem::canonical(dir.path()).string(),
+                         "hostile seed " + std::to_string(seed));
   }
   TestDir sample;
   std::filesystem::copy(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" / "sample",
