@@ -23,9 +23,9 @@ uint32_t Fingerprint(std::string_view name) {
   return hash;
 }
 
-// Slots for `names` names at four fifths of them in use.
+// Slots for `names` names at seven eighths of them in use.
 size_t SlotsFor(uint64_t names) {
-  return static_cast<size_t>(std::max<uint64_t>(64, names + names / 4 + 1));
+  return static_cast<size_t>(std::max<uint64_t>(64, names + names / 7 + 1));
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ size_t SlotsFor(uint64_t names) {
 uint64_t EchoNames::FirstWithName(std::string_view name, uint64_t record, RecordReader& earlier) {
   if (size_ == 0) {
     Resize(SlotsFor(std::min(earlier.RecordCount(), kMadeFor)));
-  } else if (5 * (count_ + 1) > 4 * size_) {
+  } else if (8 * (count_ + 1) > 7 * size_) {
     Resize(2 * size_);
   }
   const uint32_t fingerprint = Fingerprint(name);

@@ -17,7 +17,7 @@ namespace plux {
 // The first record of each echo name, as fingerprints in an open-addressing
 // table of 8 bytes a slot (a 32-bit fingerprint and the record's number).
 // The table is made once, at the first name, for every record of the open
-// file (at most four fifths of its slots in use, so 10 bytes a record), and
+// file (at most seven eighths of its slots in use, so 9.2 bytes a record), and
 // grows only past that (a file of more than kMadeFor records, or one that
 // grew while read). A record numbered past 2^32 - 1 (in a file of more than
 // 4 TB) is not remembered.
