@@ -447,6 +447,15 @@ TEST(ResourcesTest, AConsoleThatCannotBeWrittenStopsOnlyTheScreenReport) {
   EXPECT_EQ(screen_run.exit_code, 1);
   EXPECT_EQ(screen_run.output, "");  // nowhere to show a message
 
+  // The same where the console is standard error, beside a report on
+  // standard output.
+  RunOptions error_full;
+  error_full.append_error_to = "console";
+  const auto standard_output_run = RunPlux(dir.path(), {"-"}, error_full);
+  EXPECT_EQ(standard_output_run.exit_code, 0);
+  EXPECT_TRUE(standard_output_run.output.ends_with("Uplink Configuration\n"))
+      << standard_output_run.output;
+
   // The help and the version are the output itself: not written, not done,
   // and standard error (here the only output seen) says so.
   for (const char* option : {"--help", "--version"}) {
