@@ -300,14 +300,28 @@ TEST(IoFaultTest, AFailingBlockWriteKeepsTheBlocksBeforeIt) {
   }
 }
 
-// Passes every operation on (none fails) and counts the writes to
-// standard output.
-class StandardOutputWrites : public FaultyIo {
+// Passes every operation on, but a write past the first MiB fails as on a
+// full disk: a run that went wrong (writing the same bytes without end) is
+// ended rather than left to fill the disk.
+class CappedIo : public FaultyIo {
  public:
-  StandardOutputWrites() : FaultyIo(0, 0) {}
+  CappedIo() : FaultyIo(0, 0) {}
+  ssize_t Write(int fd, const void* buffer, size_t size) override {
+    if (written_ > (size_t{1} << 20)) return -ENOSPC;
+    written_ += size;
+    return FaultyIo::Write(fd, buffer, size);
+  }
+
+ private:
+  size_t written_ = 0;
+};
+
+// Counts the writes to standard output.
+class StandardOutputWrites : public CappedIo {
+ public:
   ssize_t Write(int fd, const void* buffer, size_t size) override {
     if (fd == STDOUT_FILENO) ++count;
-    return FaultyIo::Write(fd, buffer, size);
+    return CappedIo::Write(fd, buffer, size);
   }
   int count = 0;
 };
@@ -340,16 +354,15 @@ TEST(IoFaultTest, StandardOutputGetsTheSampleInOneWrite) {
 
 // A stop signal arrives while links.dat is being opened, as the system's
 // calls see one: the signal noted, the call given up.
-class SignalAtLinks : public FaultyIo {
+class SignalAtLinks : public CappedIo {
  public:
-  SignalAtLinks() : FaultyIo(0, 0) {}
   ~SignalAtLinks() override { signal_state::stop_signal = 0; }
   int Open(const std::string& path, int flags, mode_t mode) override {
     if (path.ends_with("links.dat")) {
       signal_state::stop_signal = SIGTERM;
       throw Interrupted{SIGTERM};
     }
-    return FaultyIo::Open(path, flags, mode);
+    return CappedIo::Open(path, flags, mode);
   }
 };
 

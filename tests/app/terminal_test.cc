@@ -413,6 +413,24 @@ TEST(TerminalTest, TerminalNamedAsFileGetsNoRawBytes) {
   EXPECT_EQ(out.find("\x1b]"), std::string::npos);
 }
 
+TEST(TerminalTest, ATerminalAsTheOutputMovesItsCursorAsTheScreenDoes) {
+  // Codes 28 and 30 (cursor right, cursor up) in a text act as they do on
+  // the screen, through the terminal's own cursor codes.
+  for (const char* target : {"/dev/tty", "-"}) {
+    ConfigDir config;
+    testing::ConfigBytes(1351)
+        .Text(648,
+              "A\x1c\x1c"
+              "B\x1e")
+        .WriteTo(config.dir / "corvane.dat");
+    PtyRun run(config.dir.path(), {target});
+    EXPECT_EQ(ExitCode(run.WaitForExit()), 0) << run.output();
+    EXPECT_NE(run.output().find("Sysop Name..........: A\x1b[C\x1b[CB\x1b[A\r\n"),
+              std::string::npos)
+        << target << ": " << run.output();
+  }
+}
+
 TEST(TerminalTest, StandardOutputOnATerminalIsDrawnInItsDefaultColours) {
   // The notice in light red, its colour ended, then the report with no colour
   // of its own and nothing of the configuration raw. Standard output named
