@@ -42,8 +42,7 @@ from fido_address import parse_address  # noqa: E402
 PLUX, MAKE_SAMPLE, MAKE_CONFIG, MAKE_HOSTILE = sys.argv[1:5]
 TPARSER = "--tparser" in sys.argv[5:]
 if TPARSER and shutil.which("tparser") is None:
-    print("SKIPPED: Husky's tparser is not on PATH (it is not packaged for Debian; build it "
-          "from Husky's fidoconf by hand to run this test)")
+    print("SKIPPED: Husky's tparser is not on PATH (it is not packaged for Debian)")
     sys.exit(77)
 
 failures = []
