@@ -97,6 +97,11 @@ void CrashMailExport::OnNode(const Link& link) {
     out_.Note(kLinkFileName, link.record, note_);
     return;
   }
+  if (IsOwn(own_, link.address)) {
+    out_.Note(kLinkFileName, link.record, note_ + " is an address of this system; no NODE");
+    own_links_.push_back(link.address);
+    return;
+  }
   const size_t subject = note_.size();
   const auto note = [&](std::string_view text) {
     note_.resize(subject);
@@ -150,9 +155,7 @@ void CrashMailExport::OnNode(const Link& link) {
   out_.Put(' ');
   out_.PutQuoted(pkt);
   out_.Put(flavour);
-  if (out_.EndLine(kLinkFileName, link.record) && !IsOwn(own_, link.address)) {
-    routed_.push_back(link.address);
-  }
+  if (out_.EndLine(kLinkFileName, link.record)) routed_.push_back(link.address);
 
   if (link.origin != NodeAddress{}) {
     if (IsOwn(own_, link.origin)) {
@@ -257,6 +260,24 @@ void CrashMailExport::Routes() {
   }
 }
 
+std::span<const NodeAddress> CrashMailExport::WithoutOwnLinks(std::span<const NodeAddress> nodes,
+                                                              uint64_t record, size_t subject) {
+  kept_.clear();
+  for (const NodeAddress& node : nodes) {
+    if (!IsOwn(own_links_, node)) {
+      kept_.push_back(node);
+      continue;
+    }
+    out_.BeginNote(kEchoAreaFileName, record);
+    out_.Put(std::string_view(note_).substr(0, subject));
+    out_.Put(": node ");
+    out_.PutAddress(node);
+    out_.Put(" is an address of this system; not exported");
+    out_.EndLine();
+  }
+  return kept_;
+}
+
 void CrashMailExport::OnArea(const EchoArea& area) {
   const std::optional<std::string_view> found = EchoTag(area, "no AREA", out_, note_);
   if (!found) return;
@@ -282,8 +303,9 @@ void CrashMailExport::OnArea(const EchoArea& area) {
     AppendAddress(aka, text);
     note(text);
   }
-  const std::span<const NodeAddress> nodes =
+  std::span<const NodeAddress> nodes =
       area_nodes_.Listed(area, links_, std::string_view(note_).substr(0, subject), kLeftOut, out_);
+  if (!own_links_.empty()) nodes = WithoutOwnLinks(nodes, record, subject);
   std::string description;
   if (area.conference >= 1 && area.conference <= ConferenceNames::kHighest && names_ != nullptr) {
     const std::string_view name = names_->Lookup(area.conference);
@@ -366,6 +388,10 @@ void CrashMailExport::OnUplink(const Uplink& uplink) {
   const KnownLink* link = links_.Find(key);
   if (link == nullptr) {
     note(" has no record in links.dat, so no NODE; no AREALIST");
+    return;
+  }
+  if (IsOwn(own_links_, uplink.address)) {
+    note(" is an address of this system; no AREALIST");
     return;
   }
   const std::string_view dos = ApplyNulRule(uplink.echo_list);

@@ -408,6 +408,29 @@ TEST(CrashMailExportTest, ASysopLongerThanMessagesTakeInUtf8IsNoted) {
                         "gives it in messages\n"));
 }
 
+// A link record at one of the system's own addresses is no peer: no NODE,
+// and so (CrashMail refuses them without one) no EXPORT and no AREALIST.
+TEST(CrashMailExportTest, ALinkAtAnAddressOfThisSystemIsANote) {
+  Prefs prefs(SystemBytes(), {{.address = "2:250/7.0"}, {.address = "21:1/100.0"}},
+              {UplinkBytes("21:1/100.0", "C:\\FSX.NA")},
+              {{.name = "A", .nodes = {"21:1/100.0", "2:250/7.0"}}});
+  const std::vector<std::string> settings = prefs.Settings();
+  EXPECT_THAT(settings, Contains("NODE 2:250/7.0 \"ZIP\" \"PKT\""));
+  for (const std::string& line : settings) {
+    EXPECT_FALSE(line.starts_with("NODE 21:1/100.0")) << line;
+    EXPECT_FALSE(line.starts_with("AREALIST")) << line;
+    EXPECT_FALSE(line.starts_with("ROUTE \"21:1/100.0\"")) << line;
+  }
+  EXPECT_THAT(settings, Contains("EXPORT 2:250/7.0"));
+  const std::string& text = prefs.Text();
+  EXPECT_THAT(text, HasSubstr("; links.dat:2: link 21:1/100.0 is an address of this system; no "
+                              "NODE\n"));
+  EXPECT_THAT(text, HasSubstr("; echos.dat:1: area A: node 21:1/100.0 is an address of this "
+                              "system; not exported\n"));
+  EXPECT_THAT(text, HasSubstr("; forward.dat:1: uplink 21:1/100.0 is an address of this system; "
+                              "no AREALIST\n"));
+}
+
 TEST(CrashMailExportTest, AnUplinkGroupPastZIsNoted) {
   for (const unsigned char group : {25, 26, 255}) {
     SCOPED_TRACE(group);
