@@ -505,19 +505,9 @@ void Checker::LinkMessage(std::string_view what, const NodeAddress& address) {
 }
 
 void Checker::CheckWritable(const NodeAddress& address, std::string_view file, uint64_t record) {
-  switch (HuskyAddressFaultOf(address)) {
-    case HuskyAddressFault::kNone:
-      return;
-    case HuskyAddressFault::kNotFidoNet:
-      message() += " is no FidoNet address (zone from 1, no negative word)";
-      break;
-    case HuskyAddressFault::kNetZero:
-      message() += " is in net 0, which Husky's parser refuses";
-      break;
-    case HuskyAddressFault::kPointOfNetHost:
-      message() += " is a point of a net host (node 0), which Husky's parser refuses";
-      break;
-  }
+  const HuskyAddressFault fault = HuskyAddressFaultOf(address);
+  if (fault == HuskyAddressFault::kNone) return;
+  message() += HuskyAddressFaultText(fault);
   out_.Emit(file, record, Check::kUnwritableAddress);
 }
 

@@ -61,17 +61,7 @@ bool IsReadableFile(const std::string& path) {
 
 // An address Husky's parser takes, or why not.
 std::string_view HuskyAddress(const NodeAddress& address) {
-  switch (HuskyAddressFaultOf(address)) {
-    case HuskyAddressFault::kNone:
-      return {};
-    case HuskyAddressFault::kNotFidoNet:
-      return " is no FidoNet address (zone from 1, no negative word)";
-    case HuskyAddressFault::kNetZero:
-      return " is in net 0, which Husky's parser refuses";
-    case HuskyAddressFault::kPointOfNetHost:
-      return " is a point of a net host (node 0), which Husky's parser refuses";
-  }
-  return {};
+  return HuskyAddressFaultText(HuskyAddressFaultOf(address));
 }
 
 // A group byte as a Husky group: the letters as Corvane shows them (A to Z,

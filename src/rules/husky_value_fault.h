@@ -185,4 +185,20 @@ constexpr HuskyAddressFault HuskyAddressFaultOf(const NodeAddress& address) {
   return HuskyAddressFault::kNone;
 }
 
+// What is said of such an address, after it: the check's and the exports'
+// one text.
+constexpr std::string_view HuskyAddressFaultText(HuskyAddressFault fault) {
+  switch (fault) {
+    case HuskyAddressFault::kNone:
+      return {};
+    case HuskyAddressFault::kNotFidoNet:
+      return " is no FidoNet address (zone from 1, no negative word)";
+    case HuskyAddressFault::kNetZero:
+      return " is in net 0, which Husky's parser refuses";
+    case HuskyAddressFault::kPointOfNetHost:
+      return " is a point of a net host (node 0), which Husky's parser refuses";
+  }
+  return {};
+}
+
 }  // namespace plux
