@@ -28,7 +28,9 @@ for file in usr/bin/plux usr/share/man/man1/plux.1.gz $doc/copyright $doc/change
             $doc/examples/sample/echos.dat $doc/examples/sample/links.dat \
             $doc/examples/sample/forward.dat $doc/examples/sample/MWORK/MCONF.DAT \
             $doc/examples/sample-report.txt $doc/examples/sample-check.txt \
-            $doc/examples/sample.json usr/share/bash-completion/completions/plux; do
+            $doc/examples/sample.json $doc/examples/sample-binkd.cfg \
+            $doc/examples/sample-crashmail.prefs $doc/examples/sample-areas.bbs \
+            $doc/examples/sample-fidoconfig usr/share/bash-completion/completions/plux; do
   echo "$contents" | grep -q "\./$file\$" || { echo "no $file in $deb"; exit 1; }
 done
 # The binary as packaged: stripped, with read-only relocations bound at start.

@@ -1,11 +1,13 @@
 // The sample configuration in examples/: its generator reproduces it, and its
-// report and its JSON document are byte for byte the committed expected ones,
-// read line by line when they were made.
+// report, its check, its JSON document and its exports are byte for byte the
+// committed expected ones, read line by line when they were made.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/run_plux.h"
 #include "support/test_dir.h"
@@ -71,6 +73,49 @@ TEST(SampleTest, JsonDocumentMatchesTheExpectedDocumentAndChangesNothing) {
   EXPECT_EQ(result.output, ReadFile(kExpectedDocument));
   EXPECT_EQ(result.error, "\nWorking...\n");
   EXPECT_EQ(testing::Snapshot(dir.path()), before);
+}
+
+// The sample's exports as a sysop makes them: the configuration in
+// /srv/corvane, drive C: in /srv/dos/c with the directories its Path section
+// names and the first uplink's echo list, the second's missing. The run
+// happens below a test directory, which the output names as /srv.
+struct ExportCase {
+  std::string_view format;
+  std::string_view expected;  // in examples/
+};
+
+TEST(SampleTest, ExportsMatchTheExpectedExports) {
+  const std::vector<ExportCase> cases = {{"binkd", "sample-binkd.cfg"},
+                                         {"crashmail", "sample-crashmail.prefs"},
+                                         {"areas.bbs", "sample-areas.bbs"},
+                                         {"fidoconfig", "sample-fidoconfig"}};
+  TestDir dir;
+  const std::filesystem::path corvane = dir / "corvane";
+  const std::filesystem::path drive_c = dir / "dos" / "c";
+  std::filesystem::copy(kSample, corvane, std::filesystem::copy_options::recursive);
+  for (const char* directory : {"FD/MAIL", "FD/INBOUND", "FD/OUTBOUND", "CORVANE/BAD"}) {
+    std::filesystem::create_directories(drive_c / directory);
+  }
+  testing::WriteFile(drive_c / "CORVANE" / "NET250.NA", "NET250.GENERAL\nNET250.SYSOP\n");
+  const auto before = testing::Snapshot(corvane);
+  for (const ExportCase& c : cases) {
+    SCOPED_TRACE(std::string(c.format));
+    testing::RunOptions options;
+    options.split_error_output = true;
+    options.environment = {{"PLUX_DRIVE_C", drive_c.string()}};
+    const auto result =
+        testing::RunPlux(corvane, {"-q", "--export=" + std::string(c.format)}, options);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.error, "");
+    std::string output = result.output;
+    const std::string root = dir.path().string();
+    for (size_t at = output.find(root); at != std::string::npos; at = output.find(root, at)) {
+      output.replace(at, root.size(), "/srv");
+    }
+    EXPECT_EQ(output, ReadFile(std::filesystem::path(PLUX_SOURCE_DIR) / "examples" /
+                               std::string(c.expected)));
+  }
+  EXPECT_EQ(testing::Snapshot(corvane), before);
 }
 
 }  // namespace
