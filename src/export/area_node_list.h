@@ -1,10 +1,12 @@
 // An echo area's node list as an export writes it: the set slots that are
-// FidoNet addresses with a record in links.dat, each once, in slot order.
-// Every other set slot (an address given before in the area, one no FidoNet
-// program reads, one without a link record) is a note on the area's record
-// instead; an unset slot is no entry and passes silently.
+// FidoNet addresses with a record in links.dat that are none of the system's
+// own, each once, in slot order. Every other set slot (an address given
+// before in the area, one no FidoNet program reads, one without a link
+// record, one of ours) is a note on the area's record instead; an unset slot
+// is no entry and passes silently.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -23,16 +25,18 @@ struct LeftOutNode {
   std::string_view repeated;    // " is listed more than once; ..."
   std::string_view unwritable;  // " is no FidoNet address ...; ..."
   std::string_view unlinked;    // " has no record in links.dat; ..."
+  std::string_view own;         // " is an address of this system; ..."
 };
 
 class AreaNodeList {
  public:
   // The listed nodes of `area`, valid until the next call; `links` is an
-  // AddressIndex of the links, `subject` opens each note ("area TAG").
+  // AddressIndex of the links, `own` the system's addresses that are to be
+  // left out, `subject` opens each note ("area TAG").
   template <typename Links>
   std::span<const NodeAddress> Listed(const EchoArea& area, const Links& links,
-                                      std::string_view subject, const LeftOutNode& words,
-                                      ExportWriter& out) {
+                                      std::span<const NodeAddress> own, std::string_view subject,
+                                      const LeftOutNode& words, ExportWriter& out) {
     size_t count = 0;
     seen_.BeginArea();
     for (const NodeAddress& node : area.nodes()) {
@@ -45,6 +49,8 @@ class AreaNodeList {
         left_out = words.unwritable;
       } else if (links.Find(key) == nullptr) {
         left_out = words.unlinked;
+      } else if (std::find(own.begin(), own.end(), node) != own.end()) {
+        left_out = words.own;
       } else {
         listed_[count++] = node;
         continue;

@@ -18,6 +18,7 @@ constexpr LeftOutNode kLeftOut{
     " is listed more than once; written once",
     " is no FidoNet address (zone from 1, no negative word); left out",
     " has no record in links.dat; left out",
+    " is an address of this system; left out",
 };
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -36,6 +37,10 @@ void AreasBbsExport::IndexLink(const Link& link) {
 // the comment marker (readers would take the first area's line for it), and
 // no blank ends or begins it.
 void AreasBbsExport::OnSystem(const SystemRecord& system) {
+  if (system.main_address() != NodeAddress{}) own_.push_back(system.main_address());
+  for (const NodeAddress& aka : system.akas()) {
+    if (aka != NodeAddress{}) own_.push_back(aka);
+  }
   out_.Header("An AREAS.BBS area list.", source_);
   std::string_view origin = system.Text(system_record::kOriginLine);
   const std::string_view sysop = system.Text(system_record::kSysopName);
@@ -90,8 +95,8 @@ void AreasBbsExport::OnArea(const EchoArea& area) {
     note(text + " (letter case ignored); left out");
     return;
   }
-  const std::span<const NodeAddress> nodes =
-      area_nodes_.Listed(area, links_, std::string_view(note_).substr(0, subject), kLeftOut, out_);
+  const std::span<const NodeAddress> nodes = area_nodes_.Listed(
+      area, links_, own_, std::string_view(note_).substr(0, subject), kLeftOut, out_);
   if (const std::string_view origin = ApplyNulRule(area.origin_line); !origin.empty()) {
     std::string text = ": origin line \"";
     AppendShownAsPcText(origin, text);

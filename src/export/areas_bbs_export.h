@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "config/address_index.h"
 #include "config/echo_area.h"
@@ -42,6 +43,7 @@ class AreasBbsExport final : public ConfigVisitor {
   EchoNames tags_;                        // the first record of each tag written
   RecordReader* echo_records_ = nullptr;  // while echos.dat is walked
   AreaNodeList area_nodes_;
+  std::vector<NodeAddress> own_;  // the system's addresses: no area's nodes
   std::string line_;
   std::string note_;
 };

@@ -29,6 +29,7 @@ constexpr LeftOutNode kLeftOut{
     " is listed more than once; exported once",
     " is no FidoNet address (zone from 1, no negative word); not exported",
     " has no record in links.dat, so no NODE; not exported",
+    " is an address of this system; not exported",
 };
 
 }  // namespace
@@ -260,24 +261,6 @@ void CrashMailExport::Routes() {
   }
 }
 
-std::span<const NodeAddress> CrashMailExport::WithoutOwnLinks(std::span<const NodeAddress> nodes,
-                                                              uint64_t record, size_t subject) {
-  kept_.clear();
-  for (const NodeAddress& node : nodes) {
-    if (!IsOwn(own_links_, node)) {
-      kept_.push_back(node);
-      continue;
-    }
-    out_.BeginNote(kEchoAreaFileName, record);
-    out_.Put(std::string_view(note_).substr(0, subject));
-    out_.Put(": node ");
-    out_.PutAddress(node);
-    out_.Put(" is an address of this system; not exported");
-    out_.EndLine();
-  }
-  return kept_;
-}
-
 void CrashMailExport::OnArea(const EchoArea& area) {
   const std::optional<std::string_view> found = EchoTag(area, "no AREA", out_, note_);
   if (!found) return;
@@ -303,9 +286,8 @@ void CrashMailExport::OnArea(const EchoArea& area) {
     AppendAddress(aka, text);
     note(text);
   }
-  std::span<const NodeAddress> nodes =
-      area_nodes_.Listed(area, links_, std::string_view(note_).substr(0, subject), kLeftOut, out_);
-  if (!own_links_.empty()) nodes = WithoutOwnLinks(nodes, record, subject);
+  const std::span<const NodeAddress> nodes = area_nodes_.Listed(
+      area, links_, own_links_, std::string_view(note_).substr(0, subject), kLeftOut, out_);
   std::string description;
   if (area.conference >= 1 && area.conference <= ConferenceNames::kHighest && names_ != nullptr) {
     const std::string_view name = names_->Lookup(area.conference);

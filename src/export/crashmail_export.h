@@ -89,8 +89,6 @@ class CrashMailExport final : public ConfigVisitor {
   bool ClaimTag(std::string_view tag, uint64_t record);
   // `nodes` without the links at our own addresses, each a note on record
   // `record` opened by the first `subject` bytes of note_.
-  std::span<const NodeAddress> WithoutOwnLinks(std::span<const NodeAddress> nodes, uint64_t record,
-                                               size_t subject);
 
   ExportWriter out_;
   const DosFileSystem& files_;
@@ -101,7 +99,6 @@ class CrashMailExport final : public ConfigVisitor {
   std::vector<NodeAddress> own_;
   std::vector<NodeAddress> routed_;          // the links given a NODE, in order
   std::vector<NodeAddress> own_links_;       // links at our own addresses: no NODE
-  std::vector<NodeAddress> kept_;            // an area's nodes but those
   std::vector<NodeAddress> linked_uplinks_;  // uplinks with a link record, in order
   std::vector<int> domain_zones_;            // zones outside FidoNet's given a domain
   const ConferenceNames* names_ = nullptr;

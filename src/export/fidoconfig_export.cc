@@ -106,6 +106,7 @@ constexpr LeftOutNode kLeftOut{
     " is listed more than once; listed once",
     " is no FidoNet address (zone from 1, no negative word); not listed",
     " has no Link; not listed",
+    " is an address of this system; not listed",
 };
 
 std::string_view FlavourOf(unsigned char routing_flag) {
@@ -745,7 +746,7 @@ void FidoconfigExport::OnArea(const EchoArea& area) {
 
 void FidoconfigExport::AreaLine(const EchoArea& area, std::string_view subject) {
   const std::span<const NodeAddress> nodes =
-      area_nodes_.Listed(area, links_, subject, kLeftOut, out_);
+      area_nodes_.Listed(area, links_, {}, subject, kLeftOut, out_);
   out_.Put(line_);
   for (const NodeAddress& node : nodes) {
     out_.Put(' ');

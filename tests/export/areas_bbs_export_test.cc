@@ -97,6 +97,22 @@ TEST(AreasBbsExportTest, OriginAndSysopThenEachAreaWithItsLinkedNodes) {
   }
 }
 
+// A link record at one of the system's own addresses makes no node of it:
+// a tosser would send the area's mail to itself.
+TEST(AreasBbsExportTest, AnAddressOfThisSystemIsNoAreaNode) {
+  ConfigBytes system = SystemBytes("Origin", "Ann");
+  system.Address(system_record::kMainAddress, "2:250/123.0")
+      .Address(system_record::kAkas.Entry(kNodeAddressSize, 0), "2:25/0.0");
+  const std::string text =
+      AreasBbs(system, {"2:250/0.0", "2:25/0.0", "2:250/123.0"},
+               {AreaBytes("SUPPORT", {"2:250/123.0", "2:250/0.0", "2:25/0.0"})});
+  EXPECT_THAT(Settings(text), ElementsAre("Origin ! Ann", "#SUPPORT SUPPORT 2:250/0.0"));
+  for (const char* node : {"2:250/123.0", "2:25/0.0"}) {
+    EXPECT_THAT(text, HasSubstr("; echos.dat:1: area SUPPORT: node "s + node +
+                                " is an address of this system; left out\n"));
+  }
+}
+
 TEST(AreasBbsExportTest, TheFirstLineHoldsWhatItCan) {
   const struct {
     std::string origin;
