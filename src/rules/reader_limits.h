@@ -80,6 +80,7 @@ inline constexpr ReservedTag kReserved[] = {
     {"BAD", false, "its area for bad mail"},
     {"DEFAULT_", true, "a template for new areas"},
     {"DEFAULT", false, "a template for new areas"},
+    {"NETMAIL", false, "the netmail area the export writes"},
 };
 }  // namespace crashmail_limits
 

@@ -620,13 +620,16 @@ const std::vector<Case>& Cases() {
          f.AddArea("DEFAULT_NEW", 1, 0, {});
          f.AddArea("BADMAIL", 1, 0, {});
          f.AddArea("DEFAULTS", 1, 0, {});
+         f.AddArea("NetMail", 1, 0, {});
        },
        {"echos.dat:3: warning: area bad: CrashMail II takes a tag BAD for its area for bad mail "
         "[reserved-echo-tag]",
         "echos.dat:4: warning: area Default: CrashMail II takes a tag DEFAULT for a template for "
         "new areas [reserved-echo-tag]",
         "echos.dat:5: warning: area DEFAULT_NEW: CrashMail II takes a tag DEFAULT_... for a "
-        "template for new areas [reserved-echo-tag]"}},
+        "template for new areas [reserved-echo-tag]",
+        "echos.dat:8: warning: area NetMail: CrashMail II takes a tag NETMAIL for the netmail "
+        "area the export writes [reserved-echo-tag]"}},
       {"unwritable-password",  // binkd's comma and option dash; 8 bytes fit a packet header
        [](Fixture& f) {
          Put(f.links, LinkField(1, link_record::kPktPassword), "PK,T");
