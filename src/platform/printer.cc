@@ -60,6 +60,8 @@ class PrinterSink : public ByteSink {
     if (pid_ <= 0) return;
     if (PendingStopSignal() != 0) {
       EndSpooler();
+      // The job is not printed: the run ends with the signal.
+      if (!quietly) ThrowIfStopRequested();
       return;
     }
     try {
@@ -83,6 +85,9 @@ class PrinterSink : public ByteSink {
       }
     } while (waited < 0 && errno == EINTR);
     pid_ = 0;
+    // A signal that came after the look above but before the wait began did
+    // not cut the wait short; it ends the run all the same.
+    if (!quietly) ThrowIfStopRequested();
     const bool printed = waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!printed && !quietly) RaiseFatal(ErrorCode::kDeviceIoError);
   }

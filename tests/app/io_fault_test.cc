@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -277,6 +278,58 @@ TEST(IoFaultTest, AStopSignalLeavesTheFileAsItWas) {
     }
     EXPECT_GT(stopped, 5);
   }
+}
+
+// A stop signal at any point of a printed report, up to the last write into
+// the spooler: the run ends with the signal, or (the signal too late to stop
+// it) the spooler prints the whole report. Never does the run end as if all
+// was well with the job cancelled.
+TEST(IoFaultTest, AStopSignalWhilePrintingEndsTheRunOrThePrintIsWhole) {
+  TestDir dir;
+  CopySample(dir);
+  // The spooler keeps the report only when it runs to its end.
+  TestDir spooler;
+  std::filesystem::create_directory(spooler / "bin");
+  WriteFile(spooler / "bin/lp",
+            "#!/bin/sh\ncat > \"$LP_RECEIVED.part\" && sleep 0.5 && "
+            "mv \"$LP_RECEIVED.part\" \"$LP_RECEIVED\"\n");
+  chmod((spooler / "bin/lp").c_str(), 0755);
+  const std::string received = (spooler / "received").string();
+  const char* path = std::getenv("PATH");
+  const std::string saved_path = path == nullptr ? "" : path;
+  setenv("PATH", ((spooler / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+  setenv("LP_RECEIVED", received.c_str(), 1);
+  Options options;
+  options.quiet = true;
+  options.command_tail = "PRN";
+  ASSERT_EQ(testing::RunInProcess(dir.path(), SystemIo(), options).status, 0);
+  const std::string complete = ReadFile(received);
+  ASSERT_FALSE(complete.empty());
+  int stopped = 0;
+  for (int at = 1;; ++at) {
+    ASSERT_LT(at, 1000) << "the run never completes";
+    std::filesystem::remove(received);
+    testing::NthOperationIo io(at, [] { signal_state::stop_signal = SIGTERM; });
+    bool interrupted = false;
+    int status = -1;
+    try {
+      status = testing::RunInProcess(dir.path(), io, options).status;
+    } catch (const Interrupted& stop) {
+      interrupted = stop.signal_number == SIGTERM;
+    }
+    signal_state::stop_signal = 0;
+    const std::string where = "signal at operation " + std::to_string(at);
+    if (interrupted) {
+      ++stopped;
+    } else {
+      EXPECT_EQ(status, 0) << where;
+      EXPECT_TRUE(std::filesystem::exists(received) && ReadFile(received) == complete) << where;
+    }
+    if (!io.fired()) break;
+  }
+  EXPECT_GT(stopped, 5);
+  setenv("PATH", saved_path.c_str(), 1);
+  unsetenv("LP_RECEIVED");
 }
 
 TEST(IoFaultTest, AFailingBlockWriteKeepsTheBlocksBeforeIt) {
