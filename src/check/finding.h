@@ -131,7 +131,7 @@ inline constexpr std::array kChecks = {
               "echomail tag cannot carry"},
     CheckInfo{Check::kReservedEchoTag, "reserved-echo-tag", Severity::kWarning,
               "an echo area's name is a tag an export's reader reserves (CrashMail II's BAD, "
-              "DEFAULT and DEFAULT_*)"},
+              "DEFAULT and DEFAULT_*, and NETMAIL, its export's netmail area)"},
     CheckInfo{Check::kUnwritablePath, "unwritable-path", Severity::kWarning,
               "a path maps to a Linux path longer than CrashMail II keeps of it, one that is "
               "not UTF-8 text, or one Husky's parser refuses"},
