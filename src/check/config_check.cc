@@ -598,8 +598,7 @@ void Checker::OnLink(const Link& link) {
   const KnownLink* first = links_.Find(AddressKey(link.address));
   if (first != nullptr && first->record != record) {
     LinkMessage("link", link.address);
-    message() += " is given before in record ";
-    AppendDecimal(first->record, message());
+    AppendGivenBefore(first->record, message());
     out_.Emit(kLinkFileName, record, Check::kDuplicateLink);
   }
   if (IsOwnAddress(link.address)) {
@@ -661,8 +660,7 @@ void Checker::OnUplink(const Uplink& uplink) {
   const auto [first, added] = uplink_records_.try_emplace(AddressKey(uplink.address), record);
   if (!added) {
     LinkMessage("uplink", uplink.address);
-    message() += " is given before in record ";
-    AppendDecimal(first->second, message());
+    AppendGivenBefore(first->second, message());
     out_.Emit(kUplinkFileName, record, Check::kDuplicateUplink);
   }
   if (links_.known() && links_.Find(AddressKey(uplink.address)) == nullptr) {

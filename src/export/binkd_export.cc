@@ -199,8 +199,7 @@ void BinkdExport::OnLink(const Link& link) {
   if (OwnAddress(link.address, kLinkFileName, link.record)) return;
   const auto [first, added] = links_.Insert(AddressKey(link.address), link.record);
   if (!added) {
-    note_ += " is given before in record ";
-    AppendDecimal(*first, note_);
+    AppendGivenBefore(*first, note_);
     note_ += "; no second node line";
     out_.Note(kLinkFileName, link.record, note_);
     return;
@@ -229,8 +228,7 @@ void BinkdExport::OnUplink(const Uplink& uplink) {
   }
   const uint64_t key = AddressKey(uplink.address);
   if (const auto [first, added] = uplinks_.Insert(key, uplink.record); !added) {
-    note_ += " is given before in record ";
-    AppendDecimal(*first, note_);
+    AppendGivenBefore(*first, note_);
     note_ += "; no second node line";
     out_.Note(kUplinkFileName, uplink.record, note_);
     return;

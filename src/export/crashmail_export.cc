@@ -13,6 +13,7 @@
 #include "platform/ascii.h"
 #include "platform/decimal.h"
 #include "platform/shown_text.h"
+#include "rules/address_fault.h"
 #include "rules/password_fault.h"
 
 namespace plux {
@@ -92,8 +93,7 @@ void CrashMailExport::OnNode(const Link& link) {
   const uint64_t key = AddressKey(link.address);
   const KnownLink* first = links_.Find(key);
   if (first == nullptr || first->record != link.record) {
-    note_ += " is given before in record ";
-    AppendDecimal(first != nullptr ? first->record : 0, note_);
+    AppendGivenBefore(first != nullptr ? first->record : 0, note_);
     note_ += "; no second NODE";
     out_.Note(kLinkFileName, link.record, note_);
     return;
@@ -362,8 +362,8 @@ void CrashMailExport::OnUplink(const Uplink& uplink) {
   const uint64_t key = AddressKey(uplink.address);
   const KnownUplink* first = uplinks_.Find(key);
   if (first == nullptr || first->record != uplink.record) {
-    std::string text = " is given before in record ";
-    AppendDecimal(first != nullptr ? first->record : 0, text);
+    std::string text;
+    AppendGivenBefore(first != nullptr ? first->record : 0, text);
     note(text + "; no second AREALIST");
     return;
   }

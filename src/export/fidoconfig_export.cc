@@ -19,6 +19,7 @@
 #include "platform/fatal_error.h"
 #include "platform/posix_io.h"
 #include "platform/shown_text.h"
+#include "rules/address_fault.h"
 #include "rules/echo_tag_fault.h"
 #include "rules/husky_value_fault.h"
 #include "rules/password_fault.h"
@@ -536,8 +537,8 @@ void FidoconfigExport::OnNode(const Link& link) {
   const uint64_t key = AddressKey(link.address);
   const KnownLink* known = links_.Find(key);
   if (known == nullptr || known->record != link.record) {
-    std::string text = " is given before in record ";
-    AppendDecimal(known != nullptr ? known->record : 0, text);
+    std::string text;
+    AppendGivenBefore(known != nullptr ? known->record : 0, text);
     note(text + "; no second Link");
     return;
   }
@@ -764,8 +765,8 @@ void FidoconfigExport::OnUplink(const Uplink& uplink) {
   const uint64_t key = AddressKey(uplink.address);
   const KnownUplink* first = uplinks_.Find(key);
   if (first == nullptr || first->record != uplink.record) {
-    std::string text = " is given before in record ";
-    AppendDecimal(first != nullptr ? first->record : 0, text);
+    std::string text;
+    AppendGivenBefore(first != nullptr ? first->record : 0, text);
     note(text + "; its first record's forward requests stand");
     return;
   }

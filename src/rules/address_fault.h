@@ -4,7 +4,11 @@
 // And which zones are FidoNet's.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "config/node_address.h"
+#include "platform/decimal.h"
 
 namespace plux {
 
@@ -29,6 +33,13 @@ constexpr bool IsWritableAddress(const NodeAddress& address) {
 }
 
 // Zones 1 to 6 are FidoNet's own; other zones are other networks' (domains).
+// " is given before in record N": what the check and the exports say of an
+// address that an earlier record of the same file holds.
+inline void AppendGivenBefore(uint64_t record, std::string& out) {
+  out += " is given before in record ";
+  AppendDecimal(record, out);
+}
+
 constexpr bool IsFidoNetZone(int zone) { return zone >= 1 && zone <= 6; }
 
 }  // namespace plux
